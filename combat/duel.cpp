@@ -9,6 +9,7 @@
 #include "kit/text.h"
 #include "store/daily.h"
 #include "store/herofile.h"
+#include "store/locks.h"
 #include "store/state.h"
 #include "store/tables.h"
 
@@ -71,9 +72,61 @@ bool showList() {
   return true;
 }
 
-// The caller's own rank and slain heroes end the command without a word.
+// The caller's own rank and slain heroes end the command without a word. A hero of the
+// caller's user name is the caller's own, whatever its shown name.
 bool refused(int a) {
-  return a == 0 || (isRank(a) && (PLAYER[a].PSEUDO == PLAYER[B].PSEUDO || PLAYER[a].STATUS == 1));
+  if (!isRank(a)) {
+    return a == 0;
+  }
+  const PLAYERTYPE& hero = PLAYER[a];
+  return hero.PSEUDO == PLAYER[B].PSEUDO || hero.NAME == PLAYER[B].NAME || hero.STATUS == 1;
+}
+
+// Asks for a rank until it names a hero within reach that no other visit holds, which
+// this visit then holds; false when the caller's answer ends the command.
+bool chooseOpponent() {
+  bool showAgain = true;
+  for (;;) {
+    if (showAgain && !showList()) {
+      return false;
+    }
+    NL();
+    ANSIC(3);
+    PROMPT("Enter the rank # of your opponent: ");
+    std::string typed;
+    INPUT(typed, 2);
+    ENEMY = VALUE(typed);
+    if (refused(ENEMY)) {
+      return false;
+    }
+    if (HANGUP) {
+      LEAVE();
+    }
+    FINDER = isRank(ENEMY) && withinReach(ENEMY);
+    if (FINDER && TAKEHERO(PLAYER[ENEMY].NAME)) {
+      return true;
+    }
+    // A hero in a visit elsewhere is told of on one line, and the question comes again.
+    showAgain = !FINDER;
+    if (FINDER) {
+      ANSIC(3);
+      PRINT(PLAYER[ENEMY].PSEUDO + " is in Esmor just now and cannot be challenged.");
+    }
+  }
+}
+
+// The chosen hero is this visit's now: fought as the hero file has it, unless another
+// challenger has slain it since the list was shown.
+bool takeOpponent() {
+  const std::string name = PLAYER[ENEMY].NAME;
+  M = ENEMY;
+  REFRESHROSTER();
+  if (M == 0 || refused(M)) {
+    FREEHERO(name);
+    return false;
+  }
+  FOE = name;
+  return true;
 }
 
 void prepareOpponent() {
@@ -104,25 +157,13 @@ void DOGGIE() {
   }
   NL();
   CHECKDAY();
-  do {
-    if (!showList()) {
-      return;
-    }
-    NL();
-    ANSIC(3);
-    PROMPT("Enter the rank # of your opponent: ");
-    std::string typed;
-    INPUT(typed, 2);
-    ENEMY = VALUE(typed);
-    if (refused(ENEMY)) {
-      return;
-    }
-    if (HANGUP) {
-      LEAVE();
-    }
-    FINDER = isRank(ENEMY) && withinReach(ENEMY);
-  } while (!FINDER);
-  M = ENEMY;
+  if (!chooseOpponent() || !takeOpponent()) {
+    return;
+  }
   prepareOpponent();
   BATTLE();
+  // Both heroes as the fight left them, for the next challenger of either.
+  SAVEROSTER();
+  FREEHERO(FOE);
+  FOE.clear();
 }

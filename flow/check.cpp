@@ -124,7 +124,7 @@ void checkRoster(Checker& check) {
   TextFile f;
   if (!check.readWith([&] {
         f.openOrDie(path);
-        READHEROES(f);
+        NUMBER_OF_PLAYERS = READHEROES(f, PLAYER);
       })) {
     return;
   }

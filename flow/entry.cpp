@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "flow/lock.h"
 #include "flow/visit.h"
 #include "kit/console.h"
 #include "kit/curses_console.h"
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "store/locks.h"
 
 namespace {
 void reportFatal(const char* message) {
@@ -27,7 +27,7 @@ int RUNVISIT() {
     status = kFatalStatus;
   }
   CLOSELOG();
-  UNLOCKGAME();
+  FREEHEROES();
   CRT->DONE();
   // After the terminal is given back, so the message stays readable.
   if (!fatal.empty()) {

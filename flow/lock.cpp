@@ -1,25 +1,17 @@
 #include "flow/lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/door.h"
 #include "kit/text.h"
+#include "store/locks.h"
+#include "store/state.h"
 
 namespace {
-constexpr int kWaitSeconds = 30;
-
-// The lock is on the data folder itself: nothing is left behind by a visit that dies.
-int lockFd = -1;
-
-bool TRYLOCK() {
-  return lockFd >= 0 && flock(lockFd, LOCK_EX | LOCK_NB) == 0;
-}
+// Long enough for a visit whose line dropped to end before its caller calls back.
+constexpr int kWaitSeconds = 10;
 
 // Keys typed while waiting count for nothing: read and thrown away, not left for later.
 void WAITASECOND() {
@@ -37,32 +29,23 @@ void SHOWNOW() {
 }
 }  // namespace
 
-void LOCKGAME() {
-  lockFd = ::open(DATAPATH.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // Without a data folder there is nothing to guard: the hero file's reader reports it.
-  if (lockFd < 0 || TRYLOCK()) {
+void LOCKHERO() {
+  if (TAKEHERO(NAME)) {
     return;
   }
   ANSIC(3);
-  PRINT("Another hero walks the streets of Esmor just now; please wait a moment.");
+  PRINT("Your hero walks the streets of Esmor on another line; please wait a moment.");
   for (int left = kWaitSeconds; left > 0 && !HANGUP; --left) {
-    PROMPT("\rWaiting for the gates to open: " + PADL(std::to_string(left), 2) + " ");
+    PROMPT("\rWaiting for your hero to come back: " + PADL(std::to_string(left), 2) + " ");
     SHOWNOW();
     WAITASECOND();
-    if (TRYLOCK()) {
+    if (TAKEHERO(NAME)) {
       NL();
       return;
     }
   }
   NL();
-  PRINT("The gates of Esmor stay closed. Please come back later.");
+  PRINT("Your hero is still in Esmor on another line. Please come back later.");
   SHOWNOW();
   RETURN();
-}
-
-void UNLOCKGAME() {
-  if (lockFd >= 0) {
-    ::close(lockFd);
-    lockFd = -1;
-  }
 }

@@ -17,6 +17,7 @@
 #include "store/bulletin.h"
 #include "store/daily.h"
 #include "store/herofile.h"
+#include "store/locks.h"
 #include "store/records.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -90,6 +91,10 @@ void LOGIN() {
     QUICKEXIT();
   }
   CREATE(true);
+  // Its place is taken at once: another newcomer may have taken the last one meanwhile.
+  if (!SAVENEWHERO()) {
+    QUICKEXIT();
+  }
 }
 
 void STARTVISIT() {
@@ -192,6 +197,12 @@ void REROLLGAME() {
   if (!YN()) {
     return;
   }
+  // Visits that are in would save their heroes into the new game.
+  FolderLock lock;
+  if (OTHERVISITS()) {
+    PRINT("Other heroes walk the streets of Esmor just now; the game is not re-rolled.");
+    return;
+  }
   EMPTYROSTER();
   PRINT("Character Sheets RE-ROLLED");
   SAVEFILE(DATAPATH + "record.hlw", "0\n");
@@ -244,7 +255,7 @@ void COMMANDLOOP() {
 void MAINPROGRAM() {
   IPORT();
   STARTVISIT();
-  LOCKGAME();
+  LOCKHERO();
   CLS();
   NL();
   NL();

@@ -7,6 +7,8 @@
 #include "kit/door.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
+#include "store/herofile.h"
+#include "store/locks.h"
 #include "store/state.h"
 
 namespace {
@@ -27,13 +29,18 @@ void rankByExperience() {
   }
 }
 
+// Every hero of the file gets the reset, also those in a visit elsewhere: their visits
+// see the new day at their next save. The day file comes last, so a visit killed on the
+// way leaves the day to do again, never a day marked done with heroes not reset.
 void newDay(const std::string& today) {
-  SAVEFILE(DATAPATH + "date.hlw", today + "\n");
   for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
     PLAYER[i].FLIGHTS = 3;
     PLAYER[i].STATUS = 0;
   }
+  WRITEROSTER();
   SAVEFILE(DATAPATH + "record.hlw", "0\n");
+  SAVEFILE(DATAPATH + "date.hlw", today + "\n");
+  ROSTERDAY = today;
 }
 }  // namespace
 
@@ -44,9 +51,12 @@ std::string READDAY() {
 }
 
 void CHECKDAY() {
+  FolderLock lock;
+  MERGEROSTER();
   rankByExperience();
   const std::string today = DATE();
-  if (READDAY() != today) {
+  ROSTERDAY = READDAY();
+  if (*ROSTERDAY != today) {
     newDay(today);
   }
 }

@@ -30,6 +30,7 @@ TEST_F(DuelTest, ListShowsHeroesWithinReachAndAsksAgainForOneOutOfReach) {
   add(std::string(30, 'L'), 12, 100);
   // A stop key left over from an earlier list does not hide this one.
   ABORT = true;
+  fileRoster();
   // 99 names no hero and 2 one out of reach: the list again; 4 is slain: back silently.
   screen.type("99\r2\r4\r");
   DOGGIE();
@@ -66,6 +67,7 @@ TEST_F(DuelTest, WinnerTakesSteelWeaponAndRecordAndTheLoserIsSlain) {
   victor.VEHICLE = 4;
   victor.GOLD = 50;
   victor.SHIELD = 10;
+  fileRoster();
   screen.type("2\rB");
   random.scriptPick(2, 4);
   random.script({swing(2), swing(4), swing(4)});
@@ -107,6 +109,7 @@ TEST_F(DuelTest, LoserHandsOverAllSteelAndTheVisitEnds) {
   PLAYERTYPE& victor = add("VIC", 1, 300);
   victor.DEXTERITY = 13;
   victor.GOLD = 50;
+  fileRoster();
   screen.type("2\rB");
   random.scriptPick(2, 4);
   random.script({swing(2), swing(1), swing(1)});

@@ -1,9 +1,6 @@
-// Faults over whole visits: a line that drops at every kind of prompt, and a game that
-// another visit holds.
-#include <fcntl.h>
+// Faults over whole visits: a line that drops at every kind of prompt, and a hero that a
+// visit on another node holds.
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <functional>
@@ -16,6 +13,7 @@
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "tests/flow/game_world.h"
+#include "tests/support/other_visit.h"
 
 namespace {
 const std::string kStart = "  ";  // the credits' pause and the pause after the login
@@ -57,18 +55,6 @@ class FaultsTest : public GameWorld {
     writeFile("data/junkm1.hlw", kRat);
     CRT = &tripwire;
   }
-  void TearDown() override {
-    if (heldLock >= 0) {
-      ::close(heldLock);
-    }
-    GameWorld::TearDown();
-  }
-
-  // Another visit holding the game, as far as this one can tell.
-  void holdGame() {
-    heldLock = ::open("data", O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(flock(heldLock, LOCK_EX | LOCK_NB), 0);
-  }
   // A key typed ahead whose arrival also brings `then` (a signal, the other visit ending).
   void whenKeyArrives(std::function<void()> then) {
     screen.typeAhead("x");
@@ -77,7 +63,6 @@ class FaultsTest : public GameWorld {
 
   HeroSpec anna{.name = "Anna", .experience = 500};
   HeroSpec brom{.name = "Brom", .experience = 100};
-  int heldLock = -1;
   Tripwire tripwire{screen};
 };
 
@@ -145,39 +130,48 @@ TEST_F(FaultsTest, AHangUpWhileTheFightRecordsScrollSavesTheRoster) {
   EXPECT_EQ(sysopLog(), "");
 }
 
-TEST_F(FaultsTest, AGameInUseTurnsTheCallerAwayAfterACountdownWithoutTouchingAFile) {
+TEST_F(FaultsTest, AHeroInAVisitElsewhereTurnsTheCallerAwayAfterACountdownWithoutAFile) {
   writeFile("data/date.hlw", "12/10/26\n");
-  holdGame();
+  OtherVisit elsewhere("Anna");
   EXPECT_EQ(visit("Anna", kStart + "QY"), 0);
-  EXPECT_EQ(timesWritten("Another hero walks the streets of Esmor just now; please wait a moment."),
+  EXPECT_EQ(timesWritten("Your hero walks the streets of Esmor on another line; please wait a "
+                         "moment."),
             1);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open: 30 "), 1);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open:  1 "), 1);
-  EXPECT_TRUE(onScreen("The gates of Esmor stay closed. Please come back later."));
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back: 10 "), 1);
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back:  1 "), 1);
+  EXPECT_TRUE(onScreen("Your hero is still in Esmor on another line. Please come back later."));
   EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({anna, brom}));
   EXPECT_EQ(readFile("data/date.hlw"), "12/10/26\n");
   EXPECT_EQ(sysopLog(), "");
 }
 
-TEST_F(FaultsTest, AHangUpWhileWaitingForTheGameEndsTheWaitAtOnce) {
-  holdGame();
+TEST_F(FaultsTest, AHangUpWhileWaitingForTheHeroEndsTheWaitAtOnce) {
+  OtherVisit elsewhere("Anna");
   whenKeyArrives([] { HANGUP = 1; });
   EXPECT_EQ(visit("Anna"), 0);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open: 30 "), 1);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open: 29 "), 0);
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back: 10 "), 1);
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back:  9 "), 0);
   EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({anna, brom}));
 }
 
-TEST_F(FaultsTest, AGameFreedDuringTheWaitLetsTheVisitGoOn) {
-  holdGame();
-  whenKeyArrives([this] {
-    ::close(heldLock);
-    heldLock = -1;
-  });
+TEST_F(FaultsTest, AHeroFreedDuringTheWaitLetsTheVisitGoOn) {
+  OtherVisit elsewhere("Anna");
+  whenKeyArrives([&elsewhere] { elsewhere.end(); });
   screen.type(kStart + "+QY");
   EXPECT_EQ(visit("Anna"), 0);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open: 29 "), 0);
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back:  9 "), 0);
   EXPECT_EQ(sysopLog(), "   #*#*# Anna Played Stormhallow.\n");
+  EXPECT_EQ(readFile("data/characte.hlw"),
+            annaAfterDeposit(rosterFile({{.name = "Anna", .experience = 500, .flights = 2},
+                                         {.name = "Brom", .experience = 100}})));
+}
+
+// Another caller's hero in a visit holds up nobody else.
+TEST_F(FaultsTest, AnotherHeroInAVisitElsewhereHoldsUpNoOne) {
+  OtherVisit elsewhere("Brom");
+  screen.type(kStart + "+QY");
+  EXPECT_EQ(visit("Anna"), 0);
+  EXPECT_EQ(timesWritten("please wait a moment"), 0);
   EXPECT_EQ(readFile("data/characte.hlw"),
             annaAfterDeposit(rosterFile({{.name = "Anna", .experience = 500, .flights = 2},
                                          {.name = "Brom", .experience = 100}})));

@@ -11,6 +11,10 @@
 namespace {
 class HeroFileTest : public WorldTest {
  protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    writeFile("data/date.hlw", "12/11/26\n");
+  }
   // Reads the hero file and saves it straight back, giving the saved text.
   std::string readAndSave(const std::string& text) {
     writeFile("data/characte.hlw", text);

@@ -12,6 +12,8 @@
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"
+#include "store/herofile.h"
+#include "store/locks.h"
 #include "store/state.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +62,7 @@ void WorldTest::SetUp() {
 
 void WorldTest::TearDown() {
   CLOSELOG();
+  FREEHEROES();
   CRT = nullptr;
   fs::current_path(previousFolder_);
   fs::remove_all(folder);
@@ -99,6 +102,10 @@ void WorldTest::installDemo() {
     fs::copy(fs::path(DEMO_DIR) / sub, fs::path(folder) / sub,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
+}
+
+void WorldTest::fileRoster() {
+  WRITEROSTER();
 }
 
 int WorldTest::runVisit() {

@@ -47,6 +47,8 @@ class WorldTest : public ::testing::Test {
   void writeParams(const std::string& user, bool sysop = false, int width = 80, bool colour = true);
   // The demo installation's data and screen files.
   void installDemo();
+  // Writes the roster in memory as the hero file, as other visits would have saved it.
+  void fileRoster();
   // Runs a whole visit on the screen model and gives its exit status.
   int runVisit();
 

@@ -1,0 +1,126 @@
+#include "store/locks.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "kit/door.h"
+#include "kit/ending.h"
+
+namespace {
+int folderFd = -1;
+int folderDepth = 0;
+
+int heroFd = -1;
+
+std::string heroLockFile() {
+  return DATAPATH + "visits.lck";
+}
+
+// Another visit holds the folder for the milliseconds of a save. One that holds it far
+// longer is stuck (stopped by hand): the visits waiting for it end rather than hang.
+constexpr int kFolderWaitMs = 30000;
+constexpr int kFolderPollMs = 2;
+
+void lockFolder() {
+  folderFd = ::open(DATAPATH.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Without a data folder there is nothing to guard: the readers report it.
+  if (folderFd < 0) {
+    return;
+  }
+  for (int waited = 0; flock(folderFd, LOCK_EX | LOCK_NB) != 0; waited += kFolderPollMs) {
+    const int error = errno;
+    if ((error != EWOULDBLOCK && error != EINTR) || waited >= kFolderWaitMs) {
+      ::close(folderFd);
+      folderFd = -1;
+      FATAL(DATAPATH, 0,
+            error == EWOULDBLOCK ? "is held by another visit for longer than 30 seconds"
+                                 : std::string("cannot be locked (") + std::strerror(error) + ")");
+    }
+    ::usleep(kFolderPollMs * 1000);
+  }
+}
+
+// 62 bits of the FNV-1a hash: an offset that a lock of one byte can take, far apart for
+// different names.
+off_t heroByte(const std::string& name) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (unsigned char c : name) {
+    hash = (hash ^ c) * 1099511628211ULL;
+  }
+  return static_cast<off_t>(hash & ((std::uint64_t{1} << 62) - 1));
+}
+
+int heroLocks() {
+  if (heroFd < 0) {
+    heroFd = ::open(heroLockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (heroFd < 0) {
+      FATAL(heroLockFile(), 0, std::string("cannot be opened (") + std::strerror(errno) + ")");
+    }
+  }
+  return heroFd;
+}
+
+// A lock of `type` on `length` bytes from `start` (a length of 0: every byte from there).
+struct flock byteRange(short type, off_t start, off_t length) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = start;
+  range.l_len = length;
+  return range;
+}
+}  // namespace
+
+FolderLock::FolderLock() {
+  if (folderDepth == 0) {
+    lockFolder();
+  }
+  ++folderDepth;
+}
+
+FolderLock::~FolderLock() {
+  if (--folderDepth == 0 && folderFd >= 0) {
+    ::close(folderFd);
+    folderFd = -1;
+  }
+}
+
+bool TAKEHERO(const std::string& name) {
+  struct flock range = byteRange(F_WRLCK, heroByte(name), 1);
+  if (fcntl(heroLocks(), F_OFD_SETLK, &range) != 0) {
+    if (errno == EAGAIN || errno == EACCES) {
+      return false;
+    }
+    FATAL(heroLockFile(), 0, std::string("cannot be locked (") + std::strerror(errno) + ")");
+  }
+  return true;
+}
+
+void FREEHERO(const std::string& name) {
+  struct flock range = byteRange(F_UNLCK, heroByte(name), 1);
+  if (heroFd >= 0) {
+    fcntl(heroFd, F_OFD_SETLK, &range);
+  }
+}
+
+bool OTHERVISITS() {
+  struct flock range = byteRange(F_WRLCK, 0, 0);
+  if (fcntl(heroLocks(), F_OFD_GETLK, &range) != 0) {
+    FATAL(heroLockFile(), 0,
+          std::string("cannot be read for locks (") + std::strerror(errno) + ")");
+  }
+  return range.l_type != F_UNLCK;
+}
+
+void FREEHEROES() {
+  if (heroFd >= 0) {
+    ::close(heroFd);
+    heroFd = -1;
+  }
+}

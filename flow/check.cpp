@@ -242,6 +242,14 @@ void checkWritable(Checker& check, const std::string& path, const char* saves) {
     check.error(path + ": cannot be written: the game saves " + saves + " there");
   }
 }
+
+// Every visit takes its hero in the lock file, which the first visit makes.
+void checkHeroLocks(Checker& check) {
+  const std::string path = DATAPATH + "visits.lck";
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0) {
+    check.error(path + ": cannot be written: every visit takes its hero there");
+  }
+}
 }  // namespace
 
 int CHECKFOLDER(const std::string& FOLDER, std::ostream& OUT) {
@@ -259,6 +267,7 @@ int CHECKFOLDER(const std::string& FOLDER, std::ostream& OUT) {
                   ": missing: it holds the roster, the tables, the monsters and the game day");
     } else {
       checkWritable(check, data, "the roster, the game day and the fight records");
+      checkHeroLocks(check);
       checkRoster(check);
       checkTables(check);
       checkDay(check);

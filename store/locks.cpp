@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,12 +57,30 @@ off_t heroByte(const std::string& name) {
   return static_cast<off_t>(hash & ((std::uint64_t{1} << 62) - 1));
 }
 
+// A lock file that a sysop's own first visit makes must serve the board's user too: it
+// gets the owner of the data folder, as far as this user may give it.
+void giveToFolderOwner(int fd) {
+  struct stat folder {};
+  if (::stat(DATAPATH.c_str(), &folder) != 0) {
+    return;
+  }
+  // Only root may give a file away; anyone else keeps it, and the folder is theirs anyway.
+  const int ignored = fchown(fd, folder.st_uid, folder.st_gid);
+  (void)ignored;
+}
+
 int heroLocks() {
+  if (heroFd >= 0) {
+    return heroFd;
+  }
+  heroFd = ::open(heroLockFile().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (heroFd >= 0) {
+    giveToFolderOwner(heroFd);
+  } else if (errno == EEXIST) {
+    heroFd = ::open(heroLockFile().c_str(), O_RDWR | O_CLOEXEC);
+  }
   if (heroFd < 0) {
-    heroFd = ::open(heroLockFile().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (heroFd < 0) {
-      FATAL(heroLockFile(), 0, std::string("cannot be opened (") + std::strerror(errno) + ")");
-    }
+    FATAL(heroLockFile(), 0, std::string("cannot be opened (") + std::strerror(errno) + ")");
   }
   return heroFd;
 }

@@ -24,8 +24,9 @@ constexpr const char* kRoster =
 constexpr const char* kTessDeposited = "14 12 12 12 11 12 500 2 20 3 2 0  2 400 1 0 0\n";
 
 // From the start, past the credits and the login's pause, to the command prompt.
-inline void reachCommandPrompt(PtyTerminal& term, const std::string& folder) {
-  term.start(folder, {"params.txt"});
+inline void reachCommandPrompt(PtyTerminal& term, const std::string& folder,
+                               const std::string& params = "params.txt") {
+  term.start(folder, {params});
   for (int pause = 0; pause < 2; ++pause) {
     ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
     term.settle();

@@ -86,6 +86,8 @@ TEST_F(InstallTest, AVisitInAGameFolderMadeFromTheInstalledDemo) {
   EXPECT_EQ(contents(game + "/text/sysop.log"), "   #*#*# Tess Played Stormhallow.\n");
   EXPECT_EQ(contents(game + "/data/characte.hlw").rfind("1\nTess\nTess\nOnward\n0\n", 0), 0u)
       << contents(game + "/data/characte.hlw");
-  EXPECT_EQ(contents(game + "/data/characte.bak"), "0\n");
+  // The roster as the visit's last save found it: with Tess, made at her login.
+  EXPECT_EQ(contents(game + "/data/characte.bak").rfind("1\nTess\nTess\nOnward\n0\n", 0), 0u)
+      << contents(game + "/data/characte.bak");
   EXPECT_EQ(run(shellWord(prefix + "/games/stormhallow-check") + " " + shellWord(game)), 0);
 }

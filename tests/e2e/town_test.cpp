@@ -69,7 +69,7 @@ TEST(TownVisitTest, AVisitToEveryServiceLeavesTheHeroWithExactlyWhatItPaidAndEar
   const long experience = 5000 + shownAfter(term, "You obtain ");
 
   take(term, {{"Command (?):", "h"}});
-  ASSERT_TRUE(term.waitFor("Clerics want 40 Steel pieces per wound.")) << term.screenText();
+  ASSERT_TRUE(term.waitFor("points of damage to heal.")) << term.screenText();
   const long wounds = shownAfter(term, "You have ");
   take(term, {{"How many do points do you want healed?", "\r"}});
   ASSERT_TRUE(term.waitFor(std::to_string(wounds) + " hit points healed.")) << term.screenText();

@@ -171,14 +171,15 @@ TEST_F(VisitTest, AHangupDuringTheBattleCryEndsTheVisitAtOnceWithTheHeroSaved) {
   EXPECT_EQ(roster[3], "Half");
 }
 
-// A save cut short leaves the roster as it was, whole, and the next visit reads it.
+// A save cut short leaves the roster as it was, whole, and the next visit reads it. On an
+// old game day the first save is the new day's, at the login.
 TEST_F(VisitTest, AGameKilledDuringTheSaveLeavesTheOldRoster) {
   game.write("data/characte.hlw", kReturningRoster);
   {
     PtyTerminal term;
-    term.fileSizeLimit = 120;  // room for the log line and the day file, not the roster
-    reachCommandPrompt(term, nullptr);
-    quit(term);
+    term.fileSizeLimit = 120;  // less than the roster
+    term.start(game.path(), {"params.txt"});
+    ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
     EXPECT_EQ(term.waitExit(), 128 + SIGXFSZ);
     EXPECT_TRUE(term.modesAsBefore());
     EXPECT_EQ(game.read("data/characte.hlw"), kReturningRoster);
@@ -195,8 +196,8 @@ TEST_F(VisitTest, ASaveThatFailsIsReportedAndLeavesTheOldRoster) {
   // Where the save writes its new roster first, something that cannot be written.
   std::filesystem::create_directory(game.path() + "/data/characte.hlw.tmp");
   PtyTerminal term;
-  reachCommandPrompt(term, nullptr);
-  quit(term);
+  term.start(game.path(), {"params.txt"});
+  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
   EXPECT_EQ(term.waitExit(), 2);
   EXPECT_TRUE(term.modesAsBefore());
   EXPECT_NE(term.screenText().find("characte.hlw: cannot be written"), std::string::npos)

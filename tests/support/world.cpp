@@ -38,6 +38,7 @@ void resetKit() {
   SYSOPFFN.clear();
   CLOSELOG();
   PARAMFN.clear();
+  PARAMLINES.clear();
 }
 }  // namespace
 

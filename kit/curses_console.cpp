@@ -381,7 +381,13 @@ void CursesConsole::WRITE(unsigned char ch) {
       wmove(stdscr, y, 0);
       break;
     default: {
-      wchar_t glyph[2] = {static_cast<wchar_t>(SHOWNAS(ch, charset_)), L'\0'};
+      const char32_t shown = SHOWNAS(ch, charset_);
+      // Most text is plain ASCII: it goes the short way.
+      if (shown < 128) {
+        waddch(stdscr, static_cast<chtype>(shown));
+        break;
+      }
+      wchar_t glyph[2] = {static_cast<wchar_t>(shown), L'\0'};
       cchar_t cell;
       setcchar(&cell, glyph, attributesOf(fore_, back_), 0, nullptr);
       wadd_wch(stdscr, &cell);

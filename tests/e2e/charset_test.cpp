@@ -1,10 +1,13 @@
-// The PC characters on the line, byte for byte, in each character set and locale; and
-// the sysop's command line, which the game reads before it touches anything.
+// The PC characters on the line, byte for byte, in each character set and locale; the
+// sysop's command line, which the game reads before it touches anything; and a locale
+// that leaves the numbers of the data files alone.
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -138,4 +141,33 @@ TEST_F(CharsetTest, HelpTellsTheOptionAndPlaysNothing) {
   EXPECT_NE(term.bytes().find("cp437  as they are, for PC-character terminals"), std::string::npos);
   EXPECT_EQ(term.bytes().find('\x1b'), std::string::npos);
   EXPECT_EQ(filesOf(game), before);
+}
+
+// A board in a German locale writes numbers with a decimal comma: the game takes only the
+// character type from the locale, so its data files read as anywhere else.
+TEST(LocaleTest, NumbersInTheDataFilesReadTheSameInAnyLocale) {
+  char pattern[] = "/tmp/stormhallow-locale-XXXXXX";
+  const std::string locales = mkdtemp(pattern);
+  const std::string make =
+      "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) {
+    std::filesystem::remove_all(locales);
+    GTEST_SKIP() << "no German locale can be made here";
+  }
+  GameFolder game;
+  game.writeParams("Tess");
+  // 299.5 Steel is shown as 300, a half away from zero.
+  game.write("data/characte.hlw",
+             "1\nTess\nTess\nOnward!\n0\n"
+             "14 12 12 12 11 12 500 2 20 3 2 299.5  3 100 1 0 0\n");
+  PtyTerminal term;
+  term.env["LOCPATH"] = locales.c_str();
+  term.env["LC_ALL"] = "de_DE.UTF-8";
+  term.start(game.path(), {"params.txt"});
+  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
+  ASSERT_TRUE(term.answer("News Bulletin:", " ")) << term.screenText();
+  EXPECT_TRUE(term.waitFor("Steel  (in hand): 300")) << term.screenText();
+  term.signal(SIGHUP);
+  EXPECT_EQ(term.waitExit(), 0);
+  std::filesystem::remove_all(locales);
 }

@@ -219,6 +219,8 @@ TEST(LastWordsTest, ABoardThatStopsReadingAtTheEndStillGetsEverything) {
     EXPECT_TRUE(std::any_of(c.lastWords.begin(), c.lastWords.end(), [&term](const char* text) {
       return term.find(text).first != -1;
     })) << term.screenText();
+    // Its question of the cursor's place is the last thing the game writes.
+    EXPECT_TRUE(term.bytes().ends_with("\x1b[6n"));
     EXPECT_TRUE(term.modesAsBefore());
   }
 }

@@ -61,8 +61,12 @@ long peakOf(pid_t pid) {
   return 0;
 }
 
-// Terminal replies would reach the program as keys: a caller's terminal here says nothing.
-void discardReply(const char*, std::size_t, void*) {}
+// The terminal answers as a caller's does: the game asks where the cursor is as it ends,
+// and waits for the answer.
+void reply(const char* bytes, std::size_t length, void* user) {
+  ssize_t ignored = write(*static_cast<int*>(user), bytes, length);
+  (void)ignored;
+}
 
 [[noreturn]] void startChild(const std::vector<std::string>& argv, const std::string& folder,
                              bool traced) {
@@ -94,7 +98,7 @@ PtyRun::PtyRun(const std::vector<std::string>& argv, const std::string& folder, 
     : quietMs_(quietMs) {
   vt_ = vterm_new(kRows, kColumns);
   vterm_set_utf8(vt_, 1);
-  vterm_output_set_callback(vt_, discardReply, nullptr);
+  vterm_output_set_callback(vt_, reply, &master_);
   screen_ = vterm_obtain_screen(vt_);
   vterm_screen_reset(screen_, 1);
   winsize size{};

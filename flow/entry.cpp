@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "flow/options.h"
 #include "flow/visit.h"
 #include "kit/console.h"
 #include "kit/curses_console.h"
@@ -37,13 +38,31 @@ int RUNVISIT() {
 }
 
 int STORMHALLOW(int argc, char** argv) {
-  PARAMFN = argc > 1 ? argv[1] : "";
+  Options options;
   try {
-    CursesConsole console;
-    CRT = &console;
-    return RUNVISIT();
+    options = READOPTIONS(argc, argv);
   } catch (const FatalError& error) {
+    // Before the terminal or any file is touched.
     reportFatal(error.what());
     return kFatalStatus;
   }
+  if (options.help) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  PARAMFN = options.paramFile;
+  if (PARAMFN.empty()) {
+    // Before the terminal is set up, so that lines typed by hand show as they are typed.
+    PARAMLINES = READPARAMLINES();
+  }
+  int status = kFatalStatus;
+  try {
+    CursesConsole console(options.charset);
+    CRT = &console;
+    status = RUNVISIT();
+  } catch (const FatalError& error) {
+    reportFatal(error.what());
+  }
+  DRAINOUTPUT();
+  return status;
 }

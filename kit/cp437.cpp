@@ -18,6 +18,22 @@ constexpr char32_t kHigh[128] = {
     0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// The stand-ins of 128 to 255, sixteen a row.
+constexpr char kAscii[] =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "asGpSsutFOOd8fen"
+    "=+><||/~o..vn2# ";
+static_assert(sizeof kAscii == 129);
+
+bool isControl(unsigned char byte) {
+  return (byte >= 1 && byte <= 31) || byte == 127;
+}
 }  // namespace
 
 char32_t CP437(unsigned char byte) {
@@ -29,6 +45,32 @@ char32_t CP437(unsigned char byte) {
   }
   if (byte >= 128) {
     return kHigh[byte - 128];
+  }
+  return byte;
+}
+
+std::optional<Charset> CHARSETNAMED(std::string_view name) {
+  if (name == "cp437") {
+    return Charset::kCp437;
+  }
+  if (name == "utf8") {
+    return Charset::kUtf8;
+  }
+  if (name == "ascii") {
+    return Charset::kAscii;
+  }
+  return std::nullopt;
+}
+
+char32_t SHOWNAS(unsigned char byte, Charset set) {
+  if (set == Charset::kUtf8) {
+    return CP437(byte);
+  }
+  if (isControl(byte)) {
+    return U'?';
+  }
+  if (set == Charset::kAscii && byte >= 128) {
+    return static_cast<unsigned char>(kAscii[byte - 128]);
   }
   return byte;
 }

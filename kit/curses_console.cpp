@@ -10,11 +10,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "kit/cp437.h"
 #include "kit/crt.h"
@@ -72,15 +77,88 @@ bool knownTerminal(const char* name) {
   return true;
 }
 
-// Boards set TERM to anything, or nothing: fall back to a plain ANSI description.
-const char* terminalName() {
-  const char* name = std::getenv("TERM");
-  for (const char* candidate : {name, "ansi", "vt100", "dumb"}) {
-    if (knownTerminal(candidate)) {
-      return candidate;
+// The game's own terminal description: a plain ANSI terminal as board callers have, with
+// cursor moves, erasing and colours, and no sequence beyond those.
+constexpr const char* kPlainAnsi = "stormhallow-ansi";
+
+// Where the description is compiled: beside the program in its build folder, in the
+// shared folder of an installation found from the program's own place, and that of the
+// installation it was built for.
+std::vector<std::filesystem::path> descriptionFolders() {
+  std::vector<std::filesystem::path> folders;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    folders.push_back(program.parent_path() / "terminfo");
+    folders.push_back(program.parent_path() / STORMHALLOW_TERMINFO_FROM_PROGRAM);
+  }
+  folders.emplace_back(STORMHALLOW_TERMINFO_INSTALLED);
+  return folders;
+}
+
+const char* plainAnsi() {
+  for (const std::filesystem::path& folder : descriptionFolders()) {
+    setenv("TERMINFO", folder.c_str(), 1);
+    if (knownTerminal(kPlainAnsi)) {
+      return kPlainAnsi;
     }
   }
   return nullptr;
+}
+
+// Boards set TERM to anything, or nothing. "ansi" on a board means its callers' terminals,
+// which know far fewer sequences than the system's description of that name: it, "dumb",
+// and a name the system has no description for get the game's own.
+const char* terminalName() {
+  const char* name = std::getenv("TERM");
+  if (name != nullptr && std::strcmp(name, "dumb") != 0 && std::strcmp(name, "ansi") != 0 &&
+      knownTerminal(name)) {
+    return name;
+  }
+  return plainAnsi();
+}
+
+bool utf8Locale() {
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Without the sysop's choice: UTF-8 in a UTF-8 locale, the PC bytes as they are otherwise.
+Charset localeCharset() {
+  std::setlocale(LC_CTYPE, "");
+  return utf8Locale() ? Charset::kUtf8 : Charset::kCp437;
+}
+
+// Curses encodes what it sends by the locale's character type, and only that is taken
+// from the locale: its number formats would change how the data files read. UTF-8 sends
+// UTF-8; the C locale, with every byte above 127 taken as printable, sends bytes raw.
+void useCharset(Charset set) {
+  if (set != Charset::kUtf8) {
+    std::setlocale(LC_CTYPE, "C");
+    return;
+  }
+  if (std::setlocale(LC_CTYPE, "") != nullptr && utf8Locale()) {
+    return;
+  }
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+    throw FatalError("the character set utf8 needs a UTF-8 locale, and C.UTF-8 is not installed");
+  }
+}
+
+// Boards leave their terminals in any modes (stripping the eighth bit, turning carriage
+// returns into line feeds, flow control on Ctrl-S): every key must arrive as typed, each
+// byte as soon as it comes. Curses gives these modes back with the rest at the end.
+void setInputModes() {
+  termios modes{};
+  if (tcgetattr(kOut, &modes) != 0) {
+    return;
+  }
+  modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | PARMRK | IXON |
+                                          IXOFF | IXANY);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(kOut, TCSANOW, &modes);
+  def_prog_mode();
 }
 
 int writeDirect(int c) {
@@ -161,6 +239,37 @@ attr_t attributesOf(int fore, int back) {
   return bright | static_cast<attr_t>(COLOR_PAIR(pair));
 }
 
+// True once `seen` ends with a report of the cursor's place, ESC [ row ; column R.
+bool endsWithPlaceReport(const std::string& seen) {
+  if (seen.empty() || seen.back() != 'R') {
+    return false;
+  }
+  std::size_t i = seen.size() - 1;
+  while (i > 0 && (std::isdigit(static_cast<unsigned char>(seen[i - 1])) || seen[i - 1] == ';')) {
+    --i;
+  }
+  return i >= 2 && seen[i - 1] == '[' && seen[i - 2] == '\033';
+}
+
+// Reads the terminal until it reports the cursor's place, the deadline passes, the line
+// hangs up or the terminal is gone.
+void awaitPlaceReport(double deadline) {
+  std::string seen;
+  double left = deadline - monotonicSeconds();
+  while (!HANGUP && left > 0 && !endsWithPlaceReport(seen)) {
+    pollfd in{kIn, POLLIN, 0};
+    if (poll(&in, 1, static_cast<int>(left * 1000) + 1) > 0) {
+      char buf[64];
+      const ssize_t n = read(kIn, buf, sizeof buf);
+      if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        return;
+      }
+      seen.append(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    }
+    left = deadline - monotonicSeconds();
+  }
+}
+
 // Keys without a character arrive as 0 and a second code, as on a PC keyboard.
 unsigned char secondCode(const std::string& seq) {
   struct Entry {
@@ -209,24 +318,27 @@ std::size_t sequenceLength(const std::string& s) {
 }
 }  // namespace
 
-CursesConsole::CursesConsole() {
-  std::setlocale(LC_ALL, "");
-  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+CursesConsole::CursesConsole(std::optional<Charset> charset)
+    : charset_(charset.value_or(localeCharset())) {
+  useCharset(charset_);
   haveSavedTerminal = tcgetattr(kOut, &savedTerminal) == 0;
   installEmergencyRestore();
   // A hang-up before start-up is done must not kill the game with the terminal raw.
   CHECKHANGUP();
   const char* name = terminalName();
   if (name == nullptr || newterm(name, stdout, stdin) == nullptr) {
-    throw FatalError("the terminal cannot be used (no terminal description found)");
+    throw FatalError(
+        std::string("the terminal cannot be used (no description of it, nor the game's own ") +
+        kPlainAnsi + ", was found)");
   }
   keepLastScreen();
   raw();
   noecho();
   nonl();
+  setInputModes();
   typeahead(-1);
   scrollok(stdscr, TRUE);
-  if (!utf8_) {
+  if (charset_ != Charset::kUtf8) {
     use_legacy_coding(2);
   }
   setUpPalette();
@@ -268,19 +380,19 @@ void CursesConsole::WRITE(unsigned char ch) {
     case 13:
       wmove(stdscr, y, 0);
       break;
-    default:
-      if (utf8_ && (ch < 32 || ch >= 127)) {
-        wchar_t glyph[2] = {static_cast<wchar_t>(CP437(ch)), L'\0'};
-        cchar_t cell;
-        setcchar(&cell, glyph, attributesOf(fore_, back_), 0, nullptr);
-        wadd_wch(stdscr, &cell);
-      } else if (ch < 32 || ch == 127) {
-        // Control characters from files never reach the terminal raw.
-        waddch(stdscr, static_cast<chtype>('?'));
-      } else {
-        waddch(stdscr, static_cast<chtype>(ch));
+    default: {
+      const char32_t shown = SHOWNAS(ch, charset_);
+      // Most text is plain ASCII: it goes the short way.
+      if (shown < 128) {
+        waddch(stdscr, static_cast<chtype>(shown));
+        break;
       }
+      wchar_t glyph[2] = {static_cast<wchar_t>(shown), L'\0'};
+      cchar_t cell;
+      setcchar(&cell, glyph, attributesOf(fore_, back_), 0, nullptr);
+      wadd_wch(stdscr, &cell);
       break;
+    }
   }
   if (immediate_) {
     update();
@@ -457,4 +569,25 @@ void CursesConsole::DONE() {
   wrefresh(stdscr);
   endwin();
   done_ = true;
+}
+
+// A pseudo-terminal tells nothing of what its other side has read, but a terminal answers
+// a question about the cursor only after it has taken in all that came before it.
+void DRAINOUTPUT() {
+  constexpr double kLongestWait = 3.0;
+  termios before{};
+  if (HANGUP || !isatty(kOut) || tcgetattr(kIn, &before) != 0) {
+    return;
+  }
+  // The answer is read as it comes, and not shown.
+  termios quiet = before;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  quiet.c_cc[VMIN] = 1;
+  quiet.c_cc[VTIME] = 0;
+  tcsetattr(kIn, TCSANOW, &quiet);
+  static const char ask[] = "\033[6n";
+  if (write(kOut, ask, sizeof ask - 1) == static_cast<ssize_t>(sizeof ask - 1)) {
+    awaitPlaceReport(monotonicSeconds() + kLongestWait);
+  }
+  tcsetattr(kIn, TCSANOW, &before);
 }

@@ -3,13 +3,17 @@
 // and the terminal given back on every way out.
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "kit/console.h"
+#include "kit/cp437.h"
 
 class CursesConsole : public Console {
  public:
-  CursesConsole();
+  // Sets up the terminal, with the PC characters sent in this character set (by default
+  // utf8 in a UTF-8 locale, cp437 otherwise).
+  explicit CursesConsole(std::optional<Charset> charset);
   ~CursesConsole() override;
   CursesConsole(const CursesConsole&) = delete;
   CursesConsole& operator=(const CursesConsole&) = delete;
@@ -37,9 +41,14 @@ class CursesConsole : public Console {
   int back_ = 0;
   bool immediate_ = true;
   bool done_ = false;
-  bool utf8_ = false;
+  Charset charset_;
   std::string bytes_;               // read from the terminal, not yet made keys
   std::deque<unsigned char> keys_;  // keys ready for READKEY
   bool afterReturn_ = false;
   double lastPoll_ = -1;
 };
+
+// Waits until the caller's terminal has shown everything written to it: the board stops
+// reading the moment the program ends. A few seconds at most, and not at all once the
+// line has hung up. The last thing the program does.
+void DRAINOUTPUT();

@@ -1,6 +1,9 @@
 #include "kit/door.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "kit/console.h"
 #include "kit/crt.h"
@@ -21,9 +24,11 @@ std::string DATAPATH;
 std::string SYSOPFFN;
 std::FILE* SYSOPF = nullptr;
 std::string PARAMFN;
+std::string PARAMLINES;
 
 namespace {
 constexpr std::size_t kPathMax = 80;
+constexpr int kParamLines = 19;
 
 unsigned char readByte(TextFile& f, const char* what) {
   auto v = static_cast<unsigned char>(f.readInt(what) & 0xff);
@@ -70,6 +75,25 @@ void writeStraight(std::string_view text) {
 }
 }  // namespace
 
+// One byte a read: the keys typed after the last line are not the parameter file's.
+std::string READPARAMLINES() {
+  CHECKHANGUP();
+  std::string text;
+  int lines = 0;
+  while (lines < kParamLines && !HANGUP) {
+    char c = 0;
+    const ssize_t n = ::read(0, &c, 1);
+    if (n == 0 || (n < 0 && errno != EINTR)) {
+      break;
+    }
+    if (n == 1) {
+      text += c;
+      lines += c == '\n' ? 1 : 0;
+    }
+  }
+  return text;
+}
+
 bool DIREXIST(const std::string& ST_DIR) {
   struct stat st {};
   return ::stat(ST_DIR.substr(0, 255).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -80,7 +104,7 @@ void IPORT() {
   CHECKHANGUP();
   TextFile f;
   if (PARAMFN.empty()) {
-    f.openStream(stdin, "standard input");
+    f.openText(PARAMLINES, "standard input");
   } else if (!f.open(PARAMFN)) {
     writeStraight("Parameter file not found.\r\n");
     UPDATETHESCREEN();

@@ -29,8 +29,14 @@ extern double TIMELEFT, TIMEON;
 extern std::string GFILESPATH, DATAPATH, SYSOPFFN;
 extern std::FILE* SYSOPF;
 
-// The parameter file named on the command line; empty: read it from standard input.
+// The parameter file named on the command line; empty: its lines are in PARAMLINES.
 extern std::string PARAMFN;
+// The lines of the parameter file read from standard input (READPARAMLINES).
+extern std::string PARAMLINES;
+
+// Reads the 19 lines of a parameter file from standard input and nothing after them,
+// which is left for the visit; less at the end of the input or a hang-up.
+std::string READPARAMLINES();
 
 void IPORT();
 void SYSOPLOG(std::string_view I);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "kit/ending.h"
 
@@ -97,14 +98,11 @@ void TextFile::openOrDie(const std::string& path) {
   }
 }
 
-void TextFile::openStream(std::FILE* stream, const std::string& name) {
+void TextFile::openText(std::string text, const std::string& name) {
   name_ = name;
-  data_.clear();
+  data_ = std::move(text);
   pos_ = 0;
   line_ = 1;
-  if (!slurp(stream, data_)) {
-    FATAL(name, 0, "cannot be read");
-  }
 }
 
 bool TextFile::atLineEnd() const {

@@ -13,9 +13,8 @@ class TextFile {
   bool open(const std::string& path);
   // Opens a data file that must exist: a missing or unreadable file is fatal.
   void openOrDie(const std::string& path);
-  // Takes the text to read from a stream that is already open (the parameter file on
-  // standard input); fatal when it cannot be read.
-  void openStream(std::FILE* stream, const std::string& name);
+  // Takes the text to read as it is (the parameter file read from standard input).
+  void openText(std::string text, const std::string& name);
 
   bool eof() const { return pos_ >= data_.size(); }
   // The rest of the current line, cut to max characters; then on to the next line.

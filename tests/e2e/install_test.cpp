@@ -49,7 +49,8 @@ TEST_F(InstallTest, AVisitInAGameFolderMadeFromTheInstalledDemo) {
   ASSERT_EQ(run("cmake --install " + shellWord(build) + " --prefix " + shellWord(prefix)), 0);
   for (const char* file :
        {"games/stormhallow", "games/stormhallow-check", "share/stormhallow/data/characte.hlw",
-        "share/stormhallow/text/menu.hlw", "share/man/man6/stormhallow.6"}) {
+        "share/stormhallow/text/menu.hlw", "share/stormhallow/terminfo/s/stormhallow-ansi",
+        "share/man/man6/stormhallow.6"}) {
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
   }
 
@@ -60,7 +61,10 @@ TEST_F(InstallTest, AVisitInAGameFolderMadeFromTheInstalledDemo) {
       << "1\nTess\nTess Tester\n\n30\nF\n0\n12/11/26\n80\n25\n30\n0\n0\n1\n1\n3600\n"
          "/bbs/gfiles\n/bbs/data\nsysop.log\n";
 
+  // TERM unset, as many boards start their doors: the game finds its own description in
+  // the installation.
   PtyTerminal term;
+  term.env["TERM"] = nullptr;
   term.binary = prefix + "/games/stormhallow";
   term.start(game, {"params.txt"});
   ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();

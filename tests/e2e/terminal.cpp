@@ -147,6 +147,12 @@ void PtyTerminal::start(const std::string& folder, const std::vector<std::string
     inputPipe_ = input[1];
   }
   slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  if (boardModes) {
+    termios modes{};
+    tcgetattr(slave_, &modes);
+    boardModes(modes);
+    tcsetattr(slave_, TCSANOW, &modes);
+  }
   tcgetattr(slave_, &before_);
   char go = 1;
   if (write(ready[1], &go, 1) != 1) {
@@ -165,6 +171,7 @@ bool PtyTerminal::pump(int waitMs) {
   if (n <= 0) {
     return false;
   }
+  bytes_.append(buffer, static_cast<std::size_t>(n));
   vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
   return true;
 }
@@ -224,6 +231,27 @@ void PtyTerminal::closeInput() {
     close(inputPipe_);
     inputPipe_ = -1;
   }
+}
+
+void PtyTerminal::sendInput(const std::string& bytes) {
+  if (write(inputPipe_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    throw std::runtime_error("cannot write to standard input");
+  }
+}
+
+int PtyTerminal::waitExitLikeABoard(int timeoutMs) {
+  constexpr int kReadsEveryMs = 50;
+  const auto started = Clock::now();
+  while (millisSince(started) < timeoutMs) {
+    usleep(kReadsEveryMs * 1000);
+    reap(WNOHANG);
+    if (pid_ <= 0) {
+      return status_;
+    }
+    while (pump(0)) {
+    }
+  }
+  return -1;
 }
 
 int PtyTerminal::waitExit(int timeoutMs) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class PtyTerminal {
   // it kills the game, as a crash or a power cut in the middle of a save would.
   long fileSizeLimit = -1;
 
+  // Changes the modes the terminal has when the game starts, as a board leaves them.
+  std::function<void(termios&)> boardModes;
+
   // Starts the game in `folder` with these arguments.
   void start(const std::string& folder, const std::vector<std::string>& args);
 
@@ -52,10 +56,18 @@ class PtyTerminal {
   void send(const std::string& keys);
   void signal(int signum);
   void closeInput();
+  // Writes to the pipe that is standard input (inputFromPipe).
+  void sendInput(const std::string& bytes);
   // Waits at most `timeoutMs` for the game to end; its exit status, or -1 if it did not
   // end, or 128 + the signal that ended it. The rest of its output is read first.
   int waitExit(int timeoutMs = 5000);
   bool running() const { return pid_ > 0; }
+  // Reads as a board does, which stops reading the moment the game has ended: every 50 ms
+  // it looks whether the game is still there, and if so reads what has come. The exit
+  // status as waitExit gives it.
+  int waitExitLikeABoard(int timeoutMs = 10000);
+  // Every byte the game has written, as it came.
+  const std::string& bytes() const { return bytes_; }
 
   // Waits for `shown`, lets the game finish writing, then sends `keys`; false (and nothing
   // sent) when it is not shown.
@@ -84,4 +96,5 @@ class PtyTerminal {
   pid_t pid_ = -1;
   int status_ = -1;
   termios before_{};
+  std::string bytes_;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -183,22 +184,46 @@ TEST_F(DoorTest, MissingParameterFileEndsTheVisitQuietly) {
   }
 }
 
-TEST_F(DoorTest, WithoutAnArgumentTheParametersComeFromStandardInput) {
-  int pipeEnds[2];
-  ASSERT_EQ(pipe(pipeEnds), 0);
-  const std::string text = joined(plainLines());
-  ASSERT_EQ(write(pipeEnds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(pipeEnds[1]);
-  int savedStdin = dup(0);
-  dup2(pipeEnds[0], 0);
-  close(pipeEnds[0]);
-  std::clearerr(stdin);
+// Standard input may be the caller's terminal: the 19 lines are read and nothing after
+// them, which are the caller's first keys.
+TEST_F(DoorTest, WithoutAnArgumentNineteenLinesComeFromStandardInput) {
+  const std::string lines = joined(plainLines());
+  std::string crlf = lines;
+  for (std::size_t at = crlf.find('\n'); at != std::string::npos; at = crlf.find('\n', at + 2)) {
+    crlf.insert(at, "\r");
+  }
+  const struct {
+    const char* what;
+    std::string input;
+    std::string read;
+    std::string left;
+  } cases[] = {
+      {"lines ended by CR LF", crlf + "\r\n", crlf, "\r\n"},
+      {"nothing after them", lines, lines, ""},
+      {"the end of the input first", "7\nConan\n", "7\nConan\n", ""},
+      {"keys after the lines", lines + " y\r", lines, " y\r"},
+  };
+  for (const auto& c : cases) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    ASSERT_EQ(write(pipeEnds[1], c.input.data(), c.input.size()),
+              static_cast<ssize_t>(c.input.size()));
+    close(pipeEnds[1]);
+    const int savedStdin = dup(0);
+    dup2(pipeEnds[0], 0);
+    close(pipeEnds[0]);
+    PARAMLINES = READPARAMLINES();
+    char rest[64];
+    const ssize_t n = read(0, rest, sizeof rest);
+    dup2(savedStdin, 0);
+    close(savedStdin);
+    EXPECT_EQ(PARAMLINES, c.read) << c.what;
+    EXPECT_EQ(std::string(rest, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), c.left)
+        << c.what;
+  }
+  // The last lines read make the visit's parameters.
   PARAMFN.clear();
-  std::string failure = iportFailure();
-  dup2(savedStdin, 0);
-  close(savedStdin);
-  std::clearerr(stdin);
-  EXPECT_EQ(failure, "");
+  EXPECT_EQ(iportFailure(), "");
   EXPECT_EQ(THISUSER.NAME, "Conan");
   EXPECT_EQ(SYSOPFFN, "text/door.log");
 }

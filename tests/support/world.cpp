@@ -40,6 +40,7 @@ void resetKit() {
   SYSOPFFN.clear();
   CLOSELOG();
   PARAMFN.clear();
+  PARAMLINES.clear();
 }
 }  // namespace
 

@@ -1,0 +1,20 @@
+#pragma once
+// The sysop's options on the command line, before the parameter file.
+
+#include <optional>
+#include <string>
+
+#include "kit/cp437.h"
+
+struct Options {
+  std::optional<Charset> charset;  // none: by the locale
+  bool help = false;
+  std::string paramFile;  // empty: the parameter lines come from standard input
+};
+
+// Reads the command line. An option the game does not know, or a character set it does
+// not know, throws FatalError naming it.
+Options READOPTIONS(int argc, char** argv);
+
+// What --help shows.
+extern const char* const USAGE;

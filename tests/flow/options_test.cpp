@@ -1,0 +1,77 @@
+// The sysop's command line: the character set before the parameter file, and a clear
+// message for what the game does not know.
+#include "flow/options.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/ending.h"
+
+namespace {
+Options read(std::vector<std::string> args) {
+  args.insert(args.begin(), "stormhallow");
+  std::vector<char*> argv;
+  for (std::string& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  return READOPTIONS(static_cast<int>(args.size()), argv.data());
+}
+
+std::string failure(const std::vector<std::string>& args) {
+  try {
+    read(args);
+  } catch (const FatalError& error) {
+    return error.what();
+  }
+  return "";
+}
+}  // namespace
+
+TEST(OptionsTest, TheCharsetComesBeforeTheParameterFile) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<Charset> charset;
+    std::string paramFile;
+  } cases[] = {
+      {{"params.txt"}, std::nullopt, "params.txt"},
+      {{}, std::nullopt, ""},
+      {{"--charset", "cp437", "params.txt"}, Charset::kCp437, "params.txt"},
+      {{"--charset=utf8", "DOOR32.SYS"}, Charset::kUtf8, "DOOR32.SYS"},
+      {{"--charset=ascii"}, Charset::kAscii, ""},
+      {{"--charset=utf8", "--charset", "ascii", "p"}, Charset::kAscii, "p"},
+      // After the parameter file nothing is an option: boards may add arguments there.
+      {{"params.txt", "--charset=ebcdic", "7"}, std::nullopt, "params.txt"},
+      {{"-params.txt"}, std::nullopt, "-params.txt"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.args);
+    const Options options = read(c.args);
+    EXPECT_EQ(options.charset, c.charset) << shown;
+    EXPECT_EQ(options.paramFile, c.paramFile) << shown;
+    EXPECT_FALSE(options.help) << shown;
+  }
+  EXPECT_TRUE(read({"--help"}).help);
+  EXPECT_TRUE(read({"--charset=utf8", "--help", "params.txt"}).help);
+}
+
+TEST(OptionsTest, WhatTheGameDoesNotKnowIsNamed) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--charset=ebcdic", "params.txt"},
+       "unknown character set \"ebcdic\" (choose cp437, utf8 or ascii)"},
+      {{"--charset", "UTF8", "params.txt"},
+       "unknown character set \"UTF8\" (choose cp437, utf8 or ascii)"},
+      {{"--charset="}, "unknown character set \"\" (choose cp437, utf8 or ascii)"},
+      {{"--charset"}, "--charset needs a name: cp437, utf8 or ascii"},
+      {{"--colour", "params.txt"}, "unknown option --colour (see --help)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(failure(c.args), c.message) << ::testing::PrintToString(c.args);
+  }
+}

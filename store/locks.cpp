@@ -69,6 +69,8 @@ void giveToFolderOwner(int fd) {
   (void)ignored;
 }
 
+// The lock file, opened once a visit; -1 without a data folder, where there is nothing to
+// guard and the readers report what is missing.
 int heroLocks() {
   if (heroFd >= 0) {
     return heroFd;
@@ -79,7 +81,7 @@ int heroLocks() {
   } else if (errno == EEXIST) {
     heroFd = ::open(heroLockFile().c_str(), O_RDWR | O_CLOEXEC);
   }
-  if (heroFd < 0) {
+  if (heroFd < 0 && errno != ENOENT) {
     FATAL(heroLockFile(), 0, std::string("cannot be opened (") + std::strerror(errno) + ")");
   }
   return heroFd;
@@ -111,8 +113,9 @@ FolderLock::~FolderLock() {
 }
 
 bool TAKEHERO(const std::string& name) {
+  const int fd = heroLocks();
   struct flock range = byteRange(F_WRLCK, heroByte(name), 1);
-  if (fcntl(heroLocks(), F_OFD_SETLK, &range) != 0) {
+  if (fd >= 0 && fcntl(fd, F_OFD_SETLK, &range) != 0) {
     if (errno == EAGAIN || errno == EACCES) {
       return false;
     }
@@ -129,8 +132,12 @@ void FREEHERO(const std::string& name) {
 }
 
 bool OTHERVISITS() {
+  const int fd = heroLocks();
+  if (fd < 0) {
+    return false;
+  }
   struct flock range = byteRange(F_WRLCK, 0, 0);
-  if (fcntl(heroLocks(), F_OFD_GETLK, &range) != 0) {
+  if (fcntl(fd, F_OFD_GETLK, &range) != 0) {
     FATAL(heroLockFile(), 0,
           std::string("cannot be read for locks (") + std::strerror(errno) + ")");
   }

@@ -197,15 +197,20 @@ class Node {
       const std::string line = lastLine(term);
       std::string keys;
       if (line == "[Pause]") {
+        // The Evil Wizard's pause comes under the sheet of the login, before the re-roll.
+        if (!v.loginChecked) {
+          checkLogin(term, expected, v);
+        }
+        if (term.find("Re-Rolled!").first != -1) {
+          sheetDue = false;
+        }
         keys = " ";
       } else if (line == "Command (?):") {
         v.reachedPrompt = true;
-        if (sheetDue && readSheet(term, v.last) && !v.loginChecked) {
-          v.loginChecked = true;
-          v.loginSeen = std::to_string(v.last.bank) + "/" + std::to_string(v.last.experience);
-          v.loginCompared = expected.known;
-          v.loginMatched = !expected.known || (expected.bank == v.last.bank &&
-                                               expected.experience == v.last.experience);
+        if (!v.loginChecked) {
+          checkLogin(term, expected, v);
+        } else if (sheetDue) {
+          readSheet(term, v.last);
         }
         if (!sheetDue) {
           keys = "s";
@@ -250,6 +255,23 @@ class Node {
     }
     v.ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
     return v;
+  }
+
+  // The sheet the login shows, against what the hero's last completed visit left; the
+  // screen is kept for a look when they differ.
+  void checkLogin(const PtyTerminal& term, const Known& expected, Visit& v) {
+    if (!readSheet(term, v.last)) {
+      return;
+    }
+    v.loginChecked = true;
+    v.loginSeen = std::to_string(v.last.bank) + "/" + std::to_string(v.last.experience);
+    v.loginCompared = expected.known;
+    v.loginMatched = !expected.known ||
+                     (expected.bank == v.last.bank && expected.experience == v.last.experience);
+    if (!v.loginMatched) {
+      std::ofstream(s_.work + "/mismatch-" + v.hero + "-" + std::to_string(v.last.bank) + ".txt")
+          << term.screenText();
+    }
   }
 
   static void write(std::ostream& ledger, const Visit& v) {

@@ -18,6 +18,16 @@ class DuelTest : public CombatTest {
     h.EXPERIENCE = experience;
     return h;
   }
+  // The draws of a hero fight that the caller, at strength 48, wins with its first blow,
+  // leaving the drop.
+  void scriptOneBlowWin() {
+    random.scriptPick(2, 4);
+    random.script({swing(2), swing(4), swing(4)});
+    random.scriptPick(0, 3);
+    random.scriptPick(1, 4);
+    random.scriptPick(50, 99);
+    random.scriptPick(0, 4);
+  }
 };
 
 TEST_F(DuelTest, ListShowsHeroesWithinReachAndAsksAgainForOneOutOfReach) {
@@ -70,12 +80,7 @@ TEST_F(DuelTest, WinnerTakesSteelWeaponAndRecordAndTheLoserIsSlain) {
   victor.SHIELD = 10;
   fileRoster();
   screen.type("2\rB");
-  random.scriptPick(2, 4);
-  random.script({swing(2), swing(4), swing(4)});
-  random.scriptPick(0, 3);
-  random.scriptPick(1, 4);
-  random.scriptPick(50, 99);
-  random.scriptPick(0, 4);
+  scriptOneBlowWin();
   DOGGIE();
   EXPECT_EQ(random.left(), 0u);
   EXPECT_EQ(DOG, 1);
@@ -171,12 +176,7 @@ TEST_F(DuelTest, TheHeroIsFoughtAsItsLastFightOnAnotherNodeLeftItAndBothAreSaved
   };
   screen.press('\r', 1);
   screen.type("B");
-  random.scriptPick(2, 4);
-  random.script({swing(2), swing(4), swing(4)});
-  random.scriptPick(0, 3);
-  random.scriptPick(1, 4);
-  random.scriptPick(50, 99);
-  random.scriptPick(0, 4);
+  scriptOneBlowWin();
   DOGGIE();
   EXPECT_EQ(random.left(), 0u);
   EXPECT_TRUE(wrote("You take his 120 Steel pieces."));

@@ -32,6 +32,15 @@ std::vector<HeroSpec> fullRoster() {
   return heroes;
 }
 
+// This visit's hero, Anna, has fought Brom and slain him; he is hers to save.
+void annaBeatsBrom() {
+  FOE = "Brom";
+  M = 2;
+  PLAYER[M].LOSES = 1;
+  PLAYER[M].STATUS = 1;
+  PLAYER[M].KILLER = "Anna";
+}
+
 class MergeTest;
 
 struct MergeCase {
@@ -127,13 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
               game.savedElsewhere({kAnna, kBrom, kCara});
             },
             [](MergeTest&) {
-              FOE = "Brom";
-              M = 2;
+              annaBeatsBrom();
               PLAYER[B].WINS = 1;
               PLAYER[B].EXPERIENCE = 530;
-              PLAYER[M].LOSES = 1;
-              PLAYER[M].STATUS = 1;
-              PLAYER[M].KILLER = "Anna";
               SAVEROSTER();
             },
             {{"data/characte.hlw",
@@ -179,12 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                     game.writeFile("data/date.hlw", std::string(kToday) + "\n");
                   },
                   [](MergeTest&) {
-                    FOE = "Brom";
-                    M = 2;
+                    annaBeatsBrom();
                     PLAYER[M].FLIGHTS = 0;
-                    PLAYER[M].LOSES = 1;
-                    PLAYER[M].STATUS = 1;
-                    PLAYER[M].KILLER = "Anna";
                     SAVEROSTER();
                   },
                   {{"data/characte.hlw", rosterFile({kAnna,

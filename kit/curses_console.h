@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/console.h"
+#include "kit/keys.h"
 
 class CursesConsole : public Console {
  public:
@@ -40,6 +41,6 @@ class CursesConsole : public Console {
   bool utf8_ = false;
   std::string bytes_;               // read from the terminal, not yet made keys
   std::deque<unsigned char> keys_;  // keys ready for READKEY
-  bool afterReturn_ = false;
+  KeyDecoder decoder_;
   double lastPoll_ = -1;
 };

@@ -1,6 +1,9 @@
 #include "flow/entry.h"
 
 #include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
 
 #include "flow/lock.h"
 #include "flow/visit.h"
@@ -16,24 +19,25 @@ void reportFatal(const char* message) {
 }  // namespace
 
 int RUNVISIT() {
-  int status = 0;
-  std::string fatal;
+  std::optional<std::string> fatal;
   try {
     MAINPROGRAM();
-  } catch (const VisitEnd& end) {
-    status = end.status;
-  } catch (const FatalError& error) {
+  } catch (const VisitEnd&) {
+  } catch (const std::exception& error) {
+    // A fatal error of the game's own, or one of the runtime's such as memory running out.
     fatal = error.what();
-    status = kFatalStatus;
+  } catch (...) {
+    fatal = "an unknown error";
   }
   CLOSELOG();
   UNLOCKGAME();
   CRT->DONE();
   // After the terminal is given back, so the message stays readable.
-  if (!fatal.empty()) {
-    reportFatal(fatal.c_str());
+  if (fatal) {
+    reportFatal(fatal->c_str());
+    return kFatalStatus;
   }
-  return status;
+  return 0;
 }
 
 int STORMHALLOW(int argc, char** argv) {
@@ -42,7 +46,7 @@ int STORMHALLOW(int argc, char** argv) {
     CursesConsole console;
     CRT = &console;
     return RUNVISIT();
-  } catch (const FatalError& error) {
+  } catch (const std::exception& error) {
     reportFatal(error.what());
     return kFatalStatus;
   }

@@ -9,6 +9,7 @@
 #include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/door.h"
+#include "kit/ending.h"
 #include "kit/text.h"
 
 namespace {

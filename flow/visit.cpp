@@ -13,6 +13,7 @@
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"
+#include "kit/ending.h"
 #include "kit/textfile.h"
 #include "store/bulletin.h"
 #include "store/daily.h"
@@ -284,4 +285,5 @@ void MAINPROGRAM() {
   if (GONADO) {
     LEAVE();
   }
+  RETURN();
 }

@@ -60,6 +60,23 @@ void installEmergencyRestore() {
   signal(SIGPIPE, SIG_IGN);
 }
 
+// A crash gives the terminal back too, and still ends as the crash it is. Its handler runs
+// on a stack of its own, since the program's may be what overflowed.
+void installCrashRestore() {
+  static char crashStack[64 * 1024];
+  stack_t alternate{};
+  alternate.ss_sp = crashStack;
+  alternate.ss_size = sizeof crashStack;
+  sigaltstack(&alternate, nullptr);
+  struct sigaction action {};
+  action.sa_handler = emergencyRestore;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+  for (int signum : {SIGSEGV, SIGBUS, SIGFPE}) {
+    sigaction(signum, &action, nullptr);
+  }
+}
+
 bool knownTerminal(const char* name) {
   if (name == nullptr || *name == '\0') {
     return false;
@@ -167,6 +184,7 @@ CursesConsole::CursesConsole() {
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   haveSavedTerminal = tcgetattr(kOut, &savedTerminal) == 0;
   installEmergencyRestore();
+  installCrashRestore();
   // A hang-up before start-up is done must not kill the game with the terminal raw.
   CHECKHANGUP();
   const char* name = terminalName();

@@ -84,7 +84,7 @@ void IPORT() {
   } else if (!f.open(PARAMFN)) {
     writeStraight("Parameter file not found.\r\n");
     UPDATETHESCREEN();
-    throw VisitEnd{0};
+    RETURN();
   }
   if (ISDROPFILE(PARAMFN)) {
     READDROPFILE(f);
@@ -132,9 +132,4 @@ void CLOSELOG() {
     std::fclose(SYSOPF);
     SYSOPF = nullptr;
   }
-}
-
-[[noreturn]] void RETURN() {
-  CLOSELOG();
-  throw VisitEnd{0};
 }

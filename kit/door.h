@@ -35,7 +35,6 @@ extern std::string PARAMFN;
 void IPORT();
 void SYSOPLOG(std::string_view I);
 void SL1(std::string_view I);
-[[noreturn]] void RETURN();
 bool DIREXIST(const std::string& ST_DIR);
 // Closes the sysop log if it is open; every end of the program calls it.
 void CLOSELOG();

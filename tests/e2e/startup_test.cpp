@@ -137,6 +137,24 @@ TEST_F(StartupTest, TheTerminalGetsItsModesBack) {
   EXPECT_TRUE(term.modesAsBefore());
 }
 
+// A real crash gives the terminal back first and still ends as the crash it is.
+TEST_F(StartupTest, ACrashGivesTheTerminalBackAndStillShowsAsACrash) {
+  const struct {
+    const char* how;
+    int signum;
+  } cases[] = {{"segv", SIGSEGV}, {"bus", SIGBUS}, {"fpe", SIGFPE}};
+  for (const auto& c : cases) {
+    PtyTerminal door;
+    door.binary = CRASHING_DOOR_BIN;
+    door.start(game.path(), {c.how});
+    ASSERT_TRUE(door.waitFor("Ready to crash")) << c.how << "\n" << door.screenText();
+    EXPECT_FALSE(door.modesAsBefore()) << c.how << ": the door runs the terminal raw";
+    door.send("x");
+    EXPECT_EQ(door.waitExit(), 128 + c.signum) << c.how;
+    EXPECT_TRUE(door.modesAsBefore()) << c.how;
+  }
+}
+
 TEST_F(StartupTest, AFatalDataErrorIsReportedAfterTheTerminalIsGivenBack) {
   game.write("data/characte.hlw", "many\n");
   reachCredits();

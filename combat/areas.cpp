@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "combat/battle.h"
-#include "combat/victory.h"
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"
@@ -32,10 +31,6 @@ constexpr Area kAreas[] = {
 
 // The monster file FIGHT opened for SEARCHER.
 TextFile MONSTERS;
-// The record count, then the number of the chosen record.
-int AMOUNT = 0;
-// The draw behind the choice.
-double RD = 0;
 
 void hunt(const Area& area) {
   if (TRIPS > 10) {
@@ -114,8 +109,8 @@ void READMONSTER(TextFile& F, int K) {
 
 void SEARCHER() {
   TRIPS += 1;
-  AMOUNT = READMONSTERCOUNT(MONSTERS);
-  RD = Random() * (AMOUNT - 1) + 1;
+  const int AMOUNT = READMONSTERCOUNT(MONSTERS);
+  const double RD = Random() * (AMOUNT - 1) + 1;
   const int chosen = ROUNDED(RD);
   // Every record is read, so a count above the records the file holds is caught at once.
   OPPONENT monster;
@@ -127,7 +122,6 @@ void SEARCHER() {
       award = Z;
     }
   }
-  AMOUNT = chosen;
   OPP = monster;
   Z = award;
   for (double* value : {&OPP.WEAPON, &OPP.WEAPON2, &OPP.VEHICLE, &OPP.LUCK, &OPP.STRENGTH,

@@ -4,8 +4,10 @@
 
 #include "kit/console.h"
 #include "kit/crt.h"
+#include "kit/display.h"
 #include "kit/dropfile.h"
 #include "kit/ending.h"
+#include "kit/random.h"
 #include "kit/textfile.h"
 
 USERREC THISUSER;
@@ -16,8 +18,9 @@ bool OKANSI = false;
 bool INCOM = false;
 double TIMELEFT = 0;
 double TIMEON = 0;
-std::string GFILESPATH;
-std::string DATAPATH;
+// IPORT sets both again: the game's files are always in these two folders.
+std::string GFILESPATH = "text/";
+std::string DATAPATH = "data/";
 std::string SYSOPFFN;
 std::FILE* SYSOPF = nullptr;
 std::string PARAMFN;
@@ -132,4 +135,19 @@ void CLOSELOG() {
     std::fclose(SYSOPF);
     SYSOPF = nullptr;
   }
+}
+
+void RESETKIT() {
+  HANGUP = 0;
+  ADDTOFORE = 0;
+  THISUSER = USERREC{};
+  USERNUM = 0;
+  CS = SO = OKANSI = INCOM = false;
+  TIMELEFT = TIMEON = 0;
+  GFILESPATH = "text/";
+  DATAPATH = "data/";
+  SYSOPFFN.clear();
+  CLOSELOG();
+  PARAMFN.clear();
+  RESETRANDOM();
 }

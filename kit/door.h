@@ -38,3 +38,6 @@ void SL1(std::string_view I);
 bool DIREXIST(const std::string& ST_DIR);
 // Closes the sysop log if it is open; every end of the program calls it.
 void CLOSELOG();
+// Puts the kit's globals back as at program start (the sysop log closed, the random source
+// at its start); the console and the clock stay whatever the caller put in place.
+void RESETKIT();

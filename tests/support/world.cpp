@@ -9,8 +9,6 @@
 
 #include "flow/entry.h"
 #include "kit/console.h"
-#include "kit/crt.h"
-#include "kit/display.h"
 #include "kit/door.h"
 #include "store/state.h"
 
@@ -25,22 +23,6 @@ double ScriptedRandom::next() {
   return d;
 }
 
-namespace {
-void resetKit() {
-  HANGUP = 0;
-  ADDTOFORE = 0;
-  THISUSER = USERREC{};
-  USERNUM = 0;
-  CS = SO = OKANSI = INCOM = false;
-  TIMELEFT = TIMEON = 0;
-  GFILESPATH = "text/";
-  DATAPATH = "data/";
-  SYSOPFFN.clear();
-  CLOSELOG();
-  PARAMFN.clear();
-}
-}  // namespace
-
 void WorldTest::SetUp() {
   previousFolder_ = fs::current_path();
   char pattern[] = "/tmp/stormhallow-test-XXXXXX";
@@ -48,9 +30,7 @@ void WorldTest::SetUp() {
   fs::current_path(folder);
   fs::create_directories("data");
   fs::create_directories("text");
-  resetKit();
-  RESETSTATE();
-  THISUSER.LINELEN = 80;
+  RESETWORLD();
   OKANSI = true;
   CRT = &screen;
   CLOCK = &clock;

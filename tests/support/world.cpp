@@ -11,6 +11,7 @@
 #include "kit/console.h"
 #include "kit/door.h"
 #include "store/state.h"
+#include "tests/support/parameter_file.h"
 
 namespace fs = std::filesystem;
 
@@ -63,14 +64,7 @@ bool WorldTest::exists(const std::string& path) const {
 }
 
 void WorldTest::writeParams(const std::string& user, bool sysop, int width, bool colour) {
-  std::ostringstream p;
-  p << "1\n"
-    << user << "\nReal Name\n\n30\nM\n100\n12/10/26\n"
-    << width << "\n25\n"
-    << (sysop ? 255 : 30) << "\n0\n"
-    << (sysop ? 1 : 0) << "\n"
-    << (colour ? 1 : 0) << "\n1\n3600\n/bbs/gfiles\n/bbs/data\nsysop.log\n";
-  writeFile("params.txt", p.str());
+  writeFile("params.txt", parameterFile({user, sysop, width, colour}));
   PARAMFN = folder + "/params.txt";
 }
 

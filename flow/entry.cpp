@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <optional>
-#include <string>
 
 #include "flow/lock.h"
 #include "flow/visit.h"
@@ -19,25 +17,29 @@ void reportFatal(const char* message) {
 }  // namespace
 
 int RUNVISIT() {
-  std::optional<std::string> fatal;
+  std::exception_ptr failure;
   try {
     MAINPROGRAM();
   } catch (const VisitEnd&) {
-  } catch (const std::exception& error) {
-    // A fatal error of the game's own, or one of the runtime's such as memory running out.
-    fatal = error.what();
   } catch (...) {
-    fatal = "an unknown error";
+    // A fatal error of the game's own, or anything else, memory running out included.
+    failure = std::current_exception();
   }
   CLOSELOG();
   UNLOCKGAME();
   CRT->DONE();
-  // After the terminal is given back, so the message stays readable.
-  if (fatal) {
-    reportFatal(fatal->c_str());
-    return kFatalStatus;
+  if (!failure) {
+    return 0;
   }
-  return 0;
+  // After the terminal is given back, so the message stays readable.
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    reportFatal(error.what());
+  } catch (...) {
+    reportFatal("an unknown error");
+  }
+  return kFatalStatus;
 }
 
 int STORMHALLOW(int argc, char** argv) {

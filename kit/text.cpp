@@ -129,11 +129,20 @@ std::string WHOLE(double x) {
   return text;
 }
 
+namespace {
+std::size_t shortBy(std::string_view text, int w) {
+  return static_cast<int>(text.size()) < w ? static_cast<std::size_t>(w) - text.size() : 0;
+}
+}  // namespace
+
 std::string PADL(std::string_view text, int w) {
-  std::string out;
-  if (static_cast<int>(text.size()) < w) {
-    out.assign(static_cast<std::size_t>(w) - text.size(), ' ');
-  }
+  std::string out(shortBy(text, w), ' ');
   out += text;
+  return out;
+}
+
+std::string PADR(std::string_view text, int w, char fill) {
+  std::string out(text);
+  out.append(shortBy(text, w), fill);
   return out;
 }

@@ -18,3 +18,5 @@ int ROUNDED(double x);
 std::string WHOLE(double x);
 // Width w: padded on the left with blanks to at least w characters, never cut.
 std::string PADL(std::string_view text, int w);
+// Filled out on the right with `fill` to at least w characters, never cut.
+std::string PADR(std::string_view text, int w, char fill = ' ');

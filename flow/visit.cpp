@@ -18,6 +18,7 @@
 #include "store/daily.h"
 #include "store/herofile.h"
 #include "store/records.h"
+#include "store/saves.h"
 #include "store/state.h"
 #include "store/tables.h"
 #include "town/bank.h"
@@ -245,6 +246,7 @@ void MAINPROGRAM() {
   IPORT();
   STARTVISIT();
   LOCKGAME();
+  CLEARTEMPORARIES();
   CLS();
   NL();
   NL();

@@ -37,8 +37,8 @@ class PtyTerminal {
   std::string binary = STORMHALLOW_BIN;
   // Standard input from a pipe the test closes, instead of the terminal.
   bool inputFromPipe = false;
-  // A limit on the size of the files the game writes, in bytes (-1: none); a write past
-  // it kills the game, as a crash or a power cut in the middle of a save would.
+  // A limit on the size of the files the game writes, in bytes (-1: none), as ulimit -f
+  // sets it.
   long fileSizeLimit = -1;
 
   // Starts the game in `folder` with these arguments.

@@ -1,5 +1,6 @@
 #include "flow/visit.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -108,19 +109,25 @@ void STARTVISIT() {
   NAME = THISUSER.NAME.substr(0, NAMEMAX);
 }
 
+// Counted down below 0 by visits beyond the day's three, and no further than the file
+// can hold.
+void USEVISIT() {
+  PLAYER[B].FLIGHTS = std::max(PLAYER[B].FLIGHTS - 1, SHORTMIN);
+}
+
 // A hero with no visits left today may look around but not fight.
 void TAKEVISIT() {
   if (PLAYER[B].FLIGHTS < 1) {
     TRIPS = 12;
     DOG = 4;
   }
-  PLAYER[B].FLIGHTS = PLAYER[B].FLIGHTS - 1;
+  USEVISIT();
 }
 
 // The same fresh start as the caller's own re-roll, and it costs a visit.
 void REROLLHERO() {
   CREATE(false);
-  PLAYER[B].FLIGHTS = PLAYER[B].FLIGHTS - 1;
+  USEVISIT();
 }
 
 void EVILWIZARD() {

@@ -112,8 +112,12 @@ int VALUE(std::string_view I) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(r.value & 0xffff));
 }
 
+double ROUND(double x) {
+  return std::nearbyint(x);
+}
+
 int ROUNDED(double x) {
-  double r = std::nearbyint(x);
+  double r = ROUND(x);
   if (!(r >= std::numeric_limits<int>::min())) {
     return std::numeric_limits<int>::min();
   }
@@ -127,6 +131,10 @@ std::string WHOLE(double x) {
   char text[400];
   std::snprintf(text, sizeof text, "%.0f", std::round(x) + 0.0);
   return text;
+}
+
+std::string ROUNDTEXT(double x) {
+  return WHOLE(ROUND(x));
 }
 
 std::string PADL(std::string_view text, int w) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,9 @@ bool slurp(std::FILE* f, std::string& out) {
   }
   return std::ferror(f) == 0;
 }
+
+// Room for the longest number the game writes: a real near its limit has 309 digits.
+constexpr std::size_t kRealMax = 400;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -174,10 +178,15 @@ long TextFile::readInt(const std::string& what) {
 
 double TextFile::readReal(const std::string& what) {
   std::string t = token(what);
-  if (!isReal(t) || t.size() > 64) {
+  if (!isReal(t) || t.size() > kRealMax) {
     fail("expected " + what + " (a number), found \"" + t + "\"");
   }
-  return std::strtod(t.c_str(), nullptr);
+  const double v = std::strtod(t.c_str(), nullptr);
+  // Beyond the largest real: it would be saved as "inf", which no reader takes.
+  if (!std::isfinite(v)) {
+    fail("expected " + what + " (a number), found \"" + t + "\": too large to hold");
+  }
+  return v;
 }
 
 void TextFile::fail(const std::string& what) const {

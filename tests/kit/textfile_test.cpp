@@ -72,6 +72,16 @@ TEST_F(TextFileTest, BadOrMissingFieldsAreFatalNamingFileLineAndWhat) {
        "line 1: expected the count (a whole number), found \"1.5\""},
       {"rubbish after a real", "2.5x\n", [](TextFile& f) { f.readReal("the price"); },
        "line 1: expected the price (a number), found \"2.5x\""},
+      {"no number", "inf\n", [](TextFile& f) { f.readReal("the gold"); },
+       "line 1: expected the gold (a number), found \"inf\""},
+      {"not a number", "nan\n", [](TextFile& f) { f.readReal("the gold"); },
+       "line 1: expected the gold (a number), found \"nan\""},
+      {"a number beyond every real", "1 \n -1e999\n",
+       [](TextFile& f) {
+         f.readReal("the luck");
+         f.readReal("the gold");
+       },
+       "line 2: expected the gold (a number), found \"-1e999\": too large to hold"},
       {"a number after the end", "1\n\n",
        [](TextFile& f) {
          f.readInt("the count");

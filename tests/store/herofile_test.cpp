@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "kit/crt.h"
 #include "kit/ending.h"
+#include "kit/text.h"
 #include "store/state.h"
 #include "tests/support/world.h"
 
@@ -115,6 +117,40 @@ TEST_F(HeroFileTest, AFaultyFileIsFatalAndNamesFileAndLine) {
           << e.what() << "\nexpected: " << c.message;
     }
   }
+}
+
+// Whatever roster the reader takes, the game writes one that it takes again and writes
+// the same: read and saved straight back, and after a visit of its first hero on a day
+// already begun (no new day's reset to even the numbers out).
+TEST_F(HeroFileTest, EveryRosterTheGameWritesItReadsBack) {
+  installDemo();
+  writeFile("data/date.hlw", DATE() + "\n");
+  int rosters = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(FUZZ_CORPUS_DIR) + "/herofile")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string roster = readFile(entry.path());
+    writeFile("data/characte.hlw", roster);
+    try {
+      READROSTER();
+    } catch (const FatalError&) {
+      continue;
+    }
+    ++rosters;
+    const std::string saved = readAndSave(roster);
+    ASSERT_NO_THROW(readAndSave(saved));
+    EXPECT_EQ(readFile("data/characte.hlw"), saved);
+    if (NUMBER_OF_PLAYERS > 0) {
+      writeParams(PLAYER[1].NAME);
+      HANGUP = 0;
+      screen.type("  QY");
+      EXPECT_EQ(runVisit(), 0) << screen.transcript();
+      const std::string visited = readFile("data/characte.hlw");
+      ASSERT_NO_THROW(readAndSave(visited)) << visited;
+      EXPECT_EQ(readFile("data/characte.hlw"), visited);
+    }
+  }
+  EXPECT_GE(rosters, 4);
 }
 
 TEST_F(HeroFileTest, AMissingFileIsFatal) {

@@ -61,7 +61,7 @@ double capped(double damage, double rating) {
 }
 
 void tellDamage(std::string_view text) {
-  PRINT(std::string(text) + std::to_string(ROUNDED(ROLL)) + ".");
+  PRINT(std::string(text) + ROUNDTEXT(ROLL) + ".");
 }
 
 void AMODE() {

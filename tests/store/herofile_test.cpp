@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <filesystem>
+#include <limits>
 
 #include "kit/crt.h"
 #include "kit/ending.h"
@@ -151,6 +153,24 @@ TEST_F(HeroFileTest, EveryRosterTheGameWritesItReadsBack) {
     }
   }
   EXPECT_GE(rosters, 4);
+}
+
+// A sum grown past the largest real in a visit (a sysop's oversized monster, say) is
+// saved as the largest, and what is no number at all as 0: the next visit reads it.
+TEST_F(HeroFileTest, ANumberNoLongerFiniteIsSavedAsOneTheReaderTakes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  writeFile("data/characte.hlw", "1\nAnna\nAnnie\nX\n0\n" + kNew);
+  READROSTER();
+  PLAYER[1].STRENGTH = inf;
+  PLAYER[1].EXPERIENCE = -inf;
+  PLAYER[1].GOLD = inf;
+  PLAYER[1].BANK = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(LEAVE(), VisitEnd);
+  ASSERT_NO_THROW(READROSTER()) << readFile("data/characte.hlw");
+  EXPECT_EQ(PLAYER[1].STRENGTH, DBL_MAX);
+  EXPECT_EQ(PLAYER[1].EXPERIENCE, -DBL_MAX);
+  EXPECT_EQ(PLAYER[1].GOLD, DBL_MAX);
+  EXPECT_EQ(PLAYER[1].BANK, 0);
 }
 
 TEST_F(HeroFileTest, AMissingFileIsFatal) {

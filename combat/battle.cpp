@@ -57,7 +57,7 @@ double capped(double damage, double rating) {
 }
 
 void tellDamage(std::string_view text, double ROLL) {
-  PRINT(std::string(text) + std::to_string(ROUNDED(ROLL)) + ".");
+  PRINT(std::string(text) + ROUNDTEXT(ROLL) + ".");
 }
 
 void AMODE() {

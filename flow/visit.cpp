@@ -1,5 +1,6 @@
 #include "flow/visit.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "store/daily.h"
 #include "store/herofile.h"
 #include "store/records.h"
+#include "store/saves.h"
 #include "store/state.h"
 #include "store/tables.h"
 #include "town/bank.h"
@@ -108,19 +110,25 @@ void startVisit() {
   NAME = THISUSER.NAME.substr(0, NAMEMAX);
 }
 
+// Counted down below 0 by visits beyond the day's three, and no further than the file
+// can hold.
+void USEVISIT() {
+  PLAYER[B].FLIGHTS = std::max(PLAYER[B].FLIGHTS - 1, SHORTMIN);
+}
+
 // A hero with no visits left today may look around but not fight.
 void takeVisit() {
   if (PLAYER[B].FLIGHTS < 1) {
     TRIPS = 12;
     DOG = 4;
   }
-  PLAYER[B].FLIGHTS = PLAYER[B].FLIGHTS - 1;
+  USEVISIT();
 }
 
 // The same fresh start as the caller's own re-roll, and it costs a visit.
 void rerollHero() {
   CREATE(false);
-  PLAYER[B].FLIGHTS = PLAYER[B].FLIGHTS - 1;
+  USEVISIT();
 }
 
 void evilWizard() {
@@ -246,6 +254,7 @@ void MAINPROGRAM() {
   IPORT();
   startVisit();
   LOCKGAME();
+  CLEARTEMPORARIES();
   CLS();
   NL();
   NL();

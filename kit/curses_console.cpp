@@ -59,10 +59,12 @@ void installEmergencyRestore() {
   action.sa_handler = emergencyRestore;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  for (int signum : {SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGABRT, SIGXCPU, SIGXFSZ}) {
+  for (int signum : {SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGABRT, SIGXCPU}) {
     sigaction(signum, &action, nullptr);
   }
   signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit then fails, and the save that made it with it.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 // A crash gives the terminal back too, and still ends as the crash it is. Its handler runs

@@ -112,8 +112,12 @@ int VALUE(std::string_view I) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(r.value & 0xffff));
 }
 
+double ROUND(double x) {
+  return std::nearbyint(x);
+}
+
 int ROUNDED(double x) {
-  double r = std::nearbyint(x);
+  double r = ROUND(x);
   if (!(r >= std::numeric_limits<int>::min())) {
     return std::numeric_limits<int>::min();
   }
@@ -134,6 +138,10 @@ std::size_t shortBy(std::string_view text, int w) {
   return static_cast<int>(text.size()) < w ? static_cast<std::size_t>(w) - text.size() : 0;
 }
 }  // namespace
+
+std::string ROUNDTEXT(double x) {
+  return WHOLE(ROUND(x));
+}
 
 std::string PADL(std::string_view text, int w) {
   std::string out(shortBy(text, w), ' ');

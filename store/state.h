@@ -60,6 +60,9 @@ constexpr int MAXRECORDS = 30;
 constexpr std::size_t NAMEMAX = 30;
 constexpr std::size_t CRYMAX = 60;
 constexpr std::size_t RECORDMAX = 80;
+// The range of the hero's whole-number fields (STATUS, FLIGHTS, PLUS), 16 bits in the file.
+constexpr int SHORTMIN = -32768;
+constexpr int SHORTMAX = 32767;
 
 // Tables indexed from 1, as the game counts; element 0 is unused.
 template <typename T, int N>

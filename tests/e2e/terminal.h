@@ -23,8 +23,8 @@ class PtyTerminal : public PtyProgram {
   // Standard input from a pipe instead of the terminal: keys sent go down the pipe, and
   // closeInput ends it.
   bool inputFromPipe = false;
-  // A limit on the size of the files the game writes, in bytes (-1: none); a write past
-  // it kills the game, as a crash or a power cut in the middle of a save would.
+  // A limit on the size of the files the game writes, in bytes (-1: none), as ulimit -f
+  // sets it.
   long fileSizeLimit = -1;
 
   // Starts the game in `folder` with these arguments.

@@ -142,25 +142,6 @@ TEST_F(VisitTest, AHangupDuringTheBattleCryEndsTheVisitAtOnceWithTheHeroSaved) {
   EXPECT_EQ(roster[3], "Half");
 }
 
-// A save cut short leaves the roster as it was, whole, and the next visit reads it.
-TEST_F(VisitTest, AGameKilledDuringTheSaveLeavesTheOldRoster) {
-  game.write("data/characte.hlw", kReturningRoster);
-  {
-    PtyTerminal term;
-    term.fileSizeLimit = 120;  // room for the log line and the day file, not the roster
-    caller::reachCommandPrompt(term, game.path());
-    quit(term);
-    EXPECT_EQ(term.waitExit(), 128 + SIGXFSZ);
-    EXPECT_TRUE(term.modesAsBefore());
-    EXPECT_EQ(game.read("data/characte.hlw"), kReturningRoster);
-  }
-  PtyTerminal next;
-  caller::reachCommandPrompt(next, game.path());
-  quit(next);
-  EXPECT_EQ(next.waitExit(), 0);
-  EXPECT_NE(game.read("data/characte.hlw").find("Tess the Bold"), std::string::npos);
-}
-
 TEST_F(VisitTest, ASaveThatFailsIsReportedAndLeavesTheOldRoster) {
   game.write("data/characte.hlw", kReturningRoster);
   // Where the save writes its new roster first, something that cannot be written.

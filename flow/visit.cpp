@@ -94,7 +94,6 @@ void LOGIN() {
 
 void STARTVISIT() {
   GONADO = true;
-  HANGUP = 0;
   VARY = SUPPLANT();
   DOG = 0;
   DOGA = false;

@@ -102,6 +102,8 @@ void WorldTest::installDemo() {
 }
 
 int WorldTest::runVisit() {
+  // Each visit is a process of its own, which starts without a hang-up.
+  HANGUP = 0;
   return RUNVISIT();
 }
 

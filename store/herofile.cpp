@@ -129,9 +129,13 @@ void READHEROES(TextFile& f) {
   }
 }
 
+void SAVEROSTER() {
+  saveRoster(rosterText());
+}
+
 void LEAVE() {
   NL();
-  saveRoster(rosterText());
+  SAVEROSTER();
   RETURN();
 }
 

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -276,6 +277,67 @@ TEST_F(FaultsTest, AHangUpWhileTheFightRecordsScrollSavesTheRoster) {
                                          {.name = "Brom", .experience = 100}})));
   EXPECT_EQ(sysopLog(), "");
 }
+
+struct DyingCase {
+  const char* where;
+  const char* file;  // a folder stands in the way of this file
+  bool temporary;    // at its temporary file, so that it cannot be written
+  bool resetSaved;
+  bool recordsEmptied;
+  bool dayMarked;
+};
+
+void PrintTo(const DyingCase& c, std::ostream* out) {
+  *out << c.where;
+}
+
+class FirstVisitOfADay : public FaultsTest, public testing::WithParamInterface<DyingCase> {};
+
+// The first visit of a day dies by a fatal error at each step of the day's reset, and
+// after it. The day is marked done only once the reset is saved; the next visit, the
+// fault mended, begins the day again if it has to, and its heroes come out as from one
+// reset.
+TEST_P(FirstVisitOfADay, DiesWithTheResetSavedOrTheDayStillToBegin) {
+  const DyingCase& c = GetParam();
+  HeroSpec tired{.name = "Anna", .experience = 500, .flights = -1};
+  HeroSpec beaten{.name = "Brom", .experience = 100, .flights = 0, .status = 1, .killer = "Anna"};
+  const std::string before = rosterFile({tired, beaten});
+  writeFile("data/characte.hlw", before);
+  writeFile("data/date.hlw", "12/10/26\n");
+  writeFile("data/record.hlw", "1\nAnna conquered Brom\n");
+  const std::string blocked = std::string(c.file) + (c.temporary ? ".tmp" : "");
+  const std::string contents = readFile(blocked);
+  std::filesystem::remove(blocked);
+  writeFile(blocked + "/in the way", "");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(visit("Anna", kStart + "QY"), kFatalStatus);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(c.file), std::string::npos);
+  HeroSpec rested{.name = "Anna", .experience = 500};
+  HeroSpec healed{.name = "Brom", .experience = 100};
+  EXPECT_EQ(readFile("data/characte.hlw"), c.resetSaved ? rosterFile({rested, healed}) : before);
+  EXPECT_EQ(readFile("data/record.hlw"), c.recordsEmptied ? "0\n" : "1\nAnna conquered Brom\n");
+  EXPECT_EQ(readFile("data/date.hlw"), c.dayMarked ? "12/11/26\n" : "12/10/26\n");
+
+  std::filesystem::remove_all(blocked);
+  if (!c.temporary) {
+    writeFile(blocked, contents);
+  }
+  EXPECT_EQ(visit("Anna", kStart + "QY"), 0);
+  rested.flights = 2;
+  EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({rested, healed}));
+  EXPECT_EQ(readFile("data/record.hlw"), "0\n");
+  EXPECT_EQ(readFile("data/date.hlw"), "12/11/26\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStepOfTheReset, FirstVisitOfADay,
+    testing::Values(
+        DyingCase{"HeroFileUnwritable", "data/characte.hlw", true, false, false, false},
+        DyingCase{"FightRecordsUnwritable", "data/record.hlw", true, true, false, false},
+        DyingCase{"DayFileUnwritable", "data/date.hlw", true, true, true, false},
+        DyingCase{"TableUnreadableAfterTheReset", "data/prices.hlw", false, true, true, true}),
+    [](const testing::TestParamInfo<DyingCase>& c) { return std::string(c.param.where); });
 
 TEST_F(FaultsTest, AGameInUseTurnsTheCallerAwayAfterACountdownWithoutTouchingAFile) {
   writeFile("data/date.hlw", "12/10/26\n");

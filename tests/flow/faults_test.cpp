@@ -362,12 +362,15 @@ TEST_F(FaultsTest, AHangUpWhileWaitingForTheGameEndsTheWaitAtOnce) {
   EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({anna, brom}));
 }
 
-TEST_F(FaultsTest, AGameFreedDuringTheWaitLetsTheVisitGoOn) {
+// The lock is taken the moment the other visit gives it back, in the second it comes
+// free; a key typed meanwhile counts for nothing.
+TEST_F(FaultsTest, AGameFreedDuringTheWaitLetsTheVisitGoOnAtOnce) {
   holdGame();
-  whenKeyArrives([this] {
+  lockWait.whileWaiting = [this] {
     ::close(heldLock);
     heldLock = -1;
-  });
+  };
+  screen.typeAhead("x");
   screen.type(kStart + "+QY");
   EXPECT_EQ(visit("Anna"), 0);
   EXPECT_EQ(timesWritten("Waiting for the gates to open: 29 "), 0);

@@ -1,5 +1,6 @@
 #include "tests/support/world.h"
 
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,6 +24,13 @@ double ScriptedRandom::next() {
   double d = draws_.front();
   draws_.pop_front();
   return d;
+}
+
+bool InstantLockWait::TAKE(int fd, int ms) {
+  if (ms > 0 && whileWaiting) {
+    whileWaiting();
+  }
+  return flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 namespace {
@@ -55,6 +63,7 @@ void WorldTest::SetUp() {
   CRT = &screen;
   CLOCK = &clock;
   RNG = &random;
+  LOCKWAIT = &lockWait;
   screen.onKeyTime = [this](double s) { clock.seconds += s; };
 }
 

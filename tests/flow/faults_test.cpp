@@ -1,5 +1,5 @@
-// Faults over whole visits: a line that drops at every kind of prompt, and a game that
-// another visit holds.
+// Faults over whole visits: a line that drops at every kind of prompt or at any moment of
+// start-up, a first visit of a day that dies, and a game that another visit holds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -363,7 +363,7 @@ TEST_F(FaultsTest, AHangUpWhileWaitingForTheGameEndsTheWaitAtOnce) {
 }
 
 // The lock is taken the moment the other visit gives it back, in the second it comes
-// free; a key typed meanwhile counts for nothing.
+// free; a key typed meanwhile counts for nothing: the credits wait for the next.
 TEST_F(FaultsTest, AGameFreedDuringTheWaitLetsTheVisitGoOnAtOnce) {
   holdGame();
   lockWait.whileWaiting = [this] {
@@ -371,8 +371,10 @@ TEST_F(FaultsTest, AGameFreedDuringTheWaitLetsTheVisitGoOnAtOnce) {
     heldLock = -1;
   };
   screen.typeAhead("x");
-  screen.type(kStart + "+QY");
+  snapshotKey(' ');
+  screen.type(" +QY");
   EXPECT_EQ(visit("Anna"), 0);
+  EXPECT_EQ(snapshot.row(0), "Stormhallow 2.0 Credits");
   EXPECT_EQ(timesWritten("Waiting for the gates to open: 29 "), 0);
   EXPECT_EQ(sysopLog(), "   #*#*# Anna Played Stormhallow.\n");
   EXPECT_EQ(readFile("data/characte.hlw"),

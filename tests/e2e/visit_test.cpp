@@ -67,6 +67,14 @@ class VisitTest : public ::testing::Test {
     term.settle();
   }
 
+  // From the start past the credits' pause, and no further.
+  void passCredits(PtyTerminal& term) {
+    term.start(game.path(), {"params.txt"});
+    ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
+    term.settle();
+    term.send(" ");
+  }
+
   void quit(PtyTerminal& term) {
     term.send("q");
     ASSERT_TRUE(term.waitFor("LEAVE ESMOR? Are you sure?")) << term.screenText();
@@ -172,16 +180,19 @@ TEST_F(VisitTest, AHangupDuringTheBattleCryEndsTheVisitAtOnceWithTheHeroSaved) {
 }
 
 // A save cut short leaves the roster as it was, whole, and the next visit reads it.
+// On an old game day a visit first saves the roster with the day's reset, right after
+// the credits.
 TEST_F(VisitTest, AGameKilledDuringTheSaveLeavesTheOldRoster) {
   game.write("data/characte.hlw", kReturningRoster);
+  const std::string day = game.read("data/date.hlw");
   {
     PtyTerminal term;
-    term.fileSizeLimit = 120;  // room for the log line and the day file, not the roster
-    reachCommandPrompt(term, nullptr);
-    quit(term);
+    term.fileSizeLimit = 120;  // room for the day file, not the roster
+    passCredits(term);
     EXPECT_EQ(term.waitExit(), 128 + SIGXFSZ);
     EXPECT_TRUE(term.modesAsBefore());
     EXPECT_EQ(game.read("data/characte.hlw"), kReturningRoster);
+    EXPECT_EQ(game.read("data/date.hlw"), day);
   }
   PtyTerminal next;
   reachCommandPrompt(next, nullptr);
@@ -192,14 +203,15 @@ TEST_F(VisitTest, AGameKilledDuringTheSaveLeavesTheOldRoster) {
 
 TEST_F(VisitTest, ASaveThatFailsIsReportedAndLeavesTheOldRoster) {
   game.write("data/characte.hlw", kReturningRoster);
+  const std::string day = game.read("data/date.hlw");
   // Where the save writes its new roster first, something that cannot be written.
   std::filesystem::create_directory(game.path() + "/data/characte.hlw.tmp");
   PtyTerminal term;
-  reachCommandPrompt(term, nullptr);
-  quit(term);
+  passCredits(term);
   EXPECT_EQ(term.waitExit(), 2);
   EXPECT_TRUE(term.modesAsBefore());
   EXPECT_NE(term.screenText().find("characte.hlw: cannot be written"), std::string::npos)
       << term.screenText();
   EXPECT_EQ(game.read("data/characte.hlw"), kReturningRoster);
+  EXPECT_EQ(game.read("data/date.hlw"), day);
 }

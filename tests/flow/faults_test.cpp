@@ -323,9 +323,12 @@ TEST_P(FirstVisitOfADay, DiesWithTheResetSavedOrTheDayStillToBegin) {
   if (!c.temporary) {
     writeFile(blocked, contents);
   }
+  const std::string found = readFile("data/characte.hlw");
   EXPECT_EQ(visit("Anna", kStart + "QY"), 0);
   rested.flights = 2;
   EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({rested, healed}));
+  // However many times it saved, the visit keeps the roster it found as the backup.
+  EXPECT_EQ(readFile("data/characte.bak"), found);
   EXPECT_EQ(readFile("data/record.hlw"), "0\n");
   EXPECT_EQ(readFile("data/date.hlw"), "12/11/26\n");
 }

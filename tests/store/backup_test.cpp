@@ -15,7 +15,6 @@ const std::string kAnna =
 
 TEST_F(BackupTest, AVisitKeepsTheRosterItFoundByteForByte) {
   installDemo();
-  writeFile("data/date.hlw", "12/11/26\n");  // today: no reset saved first
   writeFile("data/characte.hlw", kAnna);
   writeParams("Anna");
   screen.type("  QY");
@@ -28,17 +27,6 @@ TEST_F(BackupTest, AVisitKeepsTheRosterItFoundByteForByte) {
   screen.type("  QY");
   EXPECT_EQ(runVisit(), 0);
   EXPECT_EQ(readFile("data/characte.bak"), afterFirst);
-}
-
-// Undoing the first visit of a day keeps the day's reset, as the day file says it is done.
-TEST_F(BackupTest, TheFirstVisitOfADayKeepsTheRosterAsTheResetLeftIt) {
-  installDemo();
-  writeFile("data/characte.hlw", kAnna);
-  writeParams("Anna");
-  screen.type("  QY");
-  EXPECT_EQ(runVisit(), 0);
-  EXPECT_EQ(readFile("data/characte.bak"),
-            "1\nAnna\nAnnie\n\n0\n12 12 12 12 12 12 0 1 15 1 1 203  3 57 0 0 0\n");
 }
 
 TEST_F(BackupTest, TheSysopReRollKeepsTheRosterItEmpties) {

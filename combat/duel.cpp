@@ -3,9 +3,8 @@
 #include <string>
 
 #include "combat/battle.h"
-#include "combat/victory.h"
+#include "flow/rankings.h"
 #include "kit/crt.h"
-#include "kit/display.h"
 #include "kit/text.h"
 #include "store/daily.h"
 #include "store/herofile.h"
@@ -14,11 +13,6 @@
 #include "store/tables.h"
 
 namespace {
-// The rank typed by the caller.
-int ENEMY = 0;
-// The typed rank names a hero within reach.
-bool FINDER = false;
-
 bool isRank(int a) {
   return a >= 1 && a <= NUMBER_OF_PLAYERS;
 }
@@ -26,27 +20,6 @@ bool isRank(int a) {
 // At most three levels below the caller; any level above.
 bool withinReach(int a) {
   return PLAYER[a].R > PLAYER[B].R - 4;
-}
-
-std::string twoWide(double x) {
-  return PADL(WHOLE(x), 2);
-}
-
-void showEntry(int a) {
-  const PLAYERTYPE& hero = PLAYER[a];
-  NL();
-  ANSIC(5);
-  PROMPT(PADL(std::to_string(a), 2) + ".  ");
-  ANSIC(3);
-  std::string name = hero.PSEUDO;
-  if (name.size() < NAMEMAX) {
-    name.append(NAMEMAX - name.size(), '.');
-  }
-  PROMPT(name);
-  ANSIC(2);
-  PRINTA("Lev=" + twoWide(hero.R) + "  W=" + twoWide(hero.WINS) + "  L=" + twoWide(hero.LOSES) +
-             "  S=" + (hero.STATUS == 1 ? "SLAIN" : "ALIVE"),
-         ABORT, NEXT);
 }
 
 // Lists the heroes within reach; false when the caller has no one to fight.
@@ -66,7 +39,7 @@ bool showList() {
       LEAVE();
     }
     if (withinReach(a)) {
-      showEntry(a);
+      SHOWRANK(a);
     }
   }
   return true;
@@ -83,28 +56,29 @@ bool refused(int a) {
 }
 
 // Asks for a rank until it names a hero within reach that no other visit holds, which
-// this visit then holds; false when the caller's answer ends the command.
-bool chooseOpponent() {
+// this visit then holds; 0 when the caller's answer ends the command.
+int chooseOpponent() {
   bool showAgain = true;
   for (;;) {
     if (showAgain && !showList()) {
-      return false;
+      return 0;
     }
     NL();
     ANSIC(3);
     PROMPT("Enter the rank # of your opponent: ");
     std::string typed;
     INPUT(typed, 2);
-    ENEMY = VALUE(typed);
+    // The rank typed by the caller, and whether it names a hero within reach.
+    const int ENEMY = VALUE(typed);
     if (refused(ENEMY)) {
-      return false;
+      return 0;
     }
     if (HANGUP) {
       LEAVE();
     }
-    FINDER = isRank(ENEMY) && withinReach(ENEMY);
+    const bool FINDER = isRank(ENEMY) && withinReach(ENEMY);
     if (FINDER && TAKEHERO(PLAYER[ENEMY].NAME)) {
-      return true;
+      return ENEMY;
     }
     // A hero in a visit elsewhere is told of on one line, and the question comes again.
     showAgain = !FINDER;
@@ -117,9 +91,9 @@ bool chooseOpponent() {
 
 // The chosen hero is this visit's now: fought as the hero file has it, unless another
 // challenger has slain it since the list was shown.
-bool takeOpponent() {
-  const std::string name = PLAYER[ENEMY].NAME;
-  M = ENEMY;
+bool takeOpponent(int rank) {
+  const std::string name = PLAYER[rank].NAME;
+  M = rank;
   REFRESHROSTER();
   if (M == 0 || refused(M)) {
     FREEHERO(name);
@@ -136,18 +110,14 @@ void prepareOpponent() {
   VARY2 = SUPPLANT();
   DOGA = true;
   DOG += 1;
-  const int caller = B;
-  B = M;
-  OPP.WEAPON = FIND1();
-  OPP.WEAPON2 = FIND2();
-  B = caller;
+  OPP.WEAPON = FIND1(defender.WEAPON);
+  OPP.WEAPON2 = FIND2(defender.WEAPON);
   OPP.VEHICLE = defender.VEHICLE;
   OPP.LUCK = defender.LUCK;
   OPP.STRENGTH = defender.STRENGTH;
   OPP.DEXTERITY = defender.DEXTERITY;
   OPP.GOLD = defender.GOLD < 0 ? 0 : defender.GOLD;
   Z = defender.EXPERIENCE / 10;
-  FINDER = false;
 }
 }  // namespace
 
@@ -157,7 +127,8 @@ void DOGGIE() {
   }
   NL();
   CHECKDAY();
-  if (!chooseOpponent() || !takeOpponent()) {
+  const int rank = chooseOpponent();
+  if (rank == 0 || !takeOpponent(rank)) {
     return;
   }
   prepareOpponent();

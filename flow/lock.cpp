@@ -5,6 +5,7 @@
 #include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/door.h"
+#include "kit/ending.h"
 #include "kit/text.h"
 #include "store/locks.h"
 #include "store/state.h"
@@ -14,18 +15,33 @@ namespace {
 constexpr int kWaitSeconds = 10;
 
 // Keys typed while waiting count for nothing: read and thrown away, not left for later.
-void WAITASECOND() {
-  if (CRT->NKEYPRESSED(1000)) {
-    while (!EMPTY() && !HANGUP) {
-      unsigned char ignored = 0;
-      NUGETKEY(ignored);
-    }
+void discardKeys() {
+  while (!EMPTY() && !HANGUP) {
+    unsigned char ignored = 0;
+    NUGETKEY(ignored);
   }
 }
 
-void SHOWNOW() {
+void showNow() {
   CRT->NDONOW(true);
   UPDATETHESCREEN();
+}
+
+// The hero taken the moment the other visit gives it back, with a countdown meanwhile;
+// false when the caller hung up or the time ran out.
+bool waitForHero() {
+  for (int left = kWaitSeconds; left > 0 && !HANGUP; --left) {
+    PROMPT("\rWaiting for your hero to come back: " + PADL(std::to_string(left), 2) + " ");
+    showNow();
+    const bool taken = TAKEHERO(NAME, 1000);
+    discardKeys();
+    if (taken) {
+      NL();
+      return true;
+    }
+  }
+  NL();
+  return false;
 }
 }  // namespace
 
@@ -35,17 +51,10 @@ void LOCKHERO() {
   }
   ANSIC(3);
   PRINT("Your hero walks the streets of Esmor on another line; please wait a moment.");
-  for (int left = kWaitSeconds; left > 0 && !HANGUP; --left) {
-    PROMPT("\rWaiting for your hero to come back: " + PADL(std::to_string(left), 2) + " ");
-    SHOWNOW();
-    WAITASECOND();
-    if (TAKEHERO(NAME)) {
-      NL();
-      return;
-    }
+  if (waitForHero()) {
+    return;
   }
-  NL();
   PRINT("Your hero is still in Esmor on another line. Please come back later.");
-  SHOWNOW();
+  showNow();
   RETURN();
 }

@@ -30,8 +30,9 @@ void rankByExperience() {
 }
 
 // Every hero of the file gets the reset, also those in a visit elsewhere: their visits
-// see the new day at their next save. The day file comes last, so a visit killed on the
-// way leaves the day to do again, never a day marked done with heroes not reset.
+// see the new day at their next save. The day is marked done last, once the reset is
+// saved: a visit that dies on the way leaves the day to be begun again, and doing it
+// twice gives the same roster.
 void newDay(const std::string& today) {
   for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
     PLAYER[i].FLIGHTS = 3;

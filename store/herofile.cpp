@@ -1,5 +1,8 @@
 #include "store/herofile.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,13 +25,18 @@ std::string heroFile() {
   return DATAPATH + kHeroFile;
 }
 
+// The roster this visit wrote last, if any.
+std::string written;
+
 // Keeps the roster about to be replaced as characte.bak, one generation, so that a sysop
-// can undo a bad save or a re-roll. The roster matters more than its copy: a backup
-// that cannot be written does not stop the save.
+// can undo a bad visit or a re-roll. A visit that saves more than once (a new day's
+// reset, a hero fight, its end) keeps the roster it found, not its own, unless another
+// visit saved in between. The roster matters more than its copy:
+// a backup that cannot be written does not stop the save.
 void backUpRoster() {
   try {
     TextFile old;
-    if (old.open(heroFile())) {
+    if (old.open(heroFile()) && old.contents() != written) {
       SAVEFILE(DATAPATH + kBackupFile, old.contents());
     }
   } catch (const FatalError&) {
@@ -38,13 +46,15 @@ void backUpRoster() {
 void saveRoster(const std::string& text) {
   backUpRoster();
   SAVEFILE(heroFile(), text);
+  written = text;
 }
 
 // The file's integers are 16-bit; anything wider would not survive a save.
 int readShort(TextFile& f, const std::string& what) {
   long v = f.readInt(what);
-  if (v < -32768 || v > 32767) {
-    f.fail("expected " + what + " (from -32768 to 32767), found " + std::to_string(v));
+  if (v < SHORTMIN || v > SHORTMAX) {
+    f.fail("expected " + what + " (from " + std::to_string(SHORTMIN) + " to " +
+           std::to_string(SHORTMAX) + "), found " + std::to_string(v));
   }
   return static_cast<int>(v);
 }
@@ -90,12 +100,20 @@ void readHero(TextFile& f, int i, PLAYERTYPE& p) {
   f.skipLine();
 }
 
+// A real as the file can hold it: a sum grown past the largest real is saved as the
+// largest, and what is no number at all as 0, so that the reader takes back every roster
+// the game writes.
+double held(double x) {
+  return std::isnan(x) ? 0 : std::clamp(x, -DBL_MAX, DBL_MAX);
+}
+
 std::string numbersLine(const PLAYERTYPE& p) {
-  auto r = [](double x) { return std::to_string(ROUNDED(x)) + " "; };
+  auto r = [](double x) { return ROUNDTEXT(held(x)) + " "; };
+  auto w = [](double x) { return WHOLE(held(x)); };
   return r(p.STRENGTH) + r(p.INTELLIGENCE) + r(p.LUCK) + r(p.DEXTERITY) + r(p.CONSTITUTION) +
-         r(p.CHARISMA) + WHOLE(p.EXPERIENCE) + " " + r(p.R) + r(p.SHIELD) + r(p.WEAPON) +
-         r(p.VEHICLE) + WHOLE(p.GOLD) + "  " + std::to_string(p.FLIGHTS) + " " + WHOLE(p.BANK) +
-         " " + r(p.WINS) + r(p.LOSES) + std::to_string(p.PLUS);
+         r(p.CHARISMA) + w(p.EXPERIENCE) + " " + r(p.R) + r(p.SHIELD) + r(p.WEAPON) + r(p.VEHICLE) +
+         w(p.GOLD) + "  " + std::to_string(p.FLIGHTS) + " " + w(p.BANK) + " " + r(p.WINS) +
+         r(p.LOSES) + std::to_string(p.PLUS);
 }
 
 std::string rosterText() {
@@ -212,6 +230,7 @@ void READROSTER() {
   f.openOrDie(heroFile());
   NUMBER_OF_PLAYERS = READHEROES(f, PLAYER);
   ROSTERDAY = READDAY();
+  written.clear();
 }
 
 int READHEROES(TextFile& f, Roster& heroes) {

@@ -12,6 +12,7 @@
 
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "kit/lockwait.h"
 
 namespace {
 int folderFd = -1;
@@ -87,15 +88,6 @@ int heroLocks() {
   return heroFd;
 }
 
-// A lock of `type` on `length` bytes from `start` (a length of 0: every byte from there).
-struct flock byteRange(short type, off_t start, off_t length) {
-  struct flock range {};
-  range.l_type = type;
-  range.l_whence = SEEK_SET;
-  range.l_start = start;
-  range.l_len = length;
-  return range;
-}
 }  // namespace
 
 FolderLock::FolderLock() {
@@ -112,20 +104,13 @@ FolderLock::~FolderLock() {
   }
 }
 
-bool TAKEHERO(const std::string& name) {
+bool TAKEHERO(const std::string& name, int ms) {
   const int fd = heroLocks();
-  struct flock range = byteRange(F_WRLCK, heroByte(name), 1);
-  if (fd >= 0 && fcntl(fd, F_OFD_SETLK, &range) != 0) {
-    if (errno == EAGAIN || errno == EACCES) {
-      return false;
-    }
-    FATAL(heroLockFile(), 0, std::string("cannot be locked (") + std::strerror(errno) + ")");
-  }
-  return true;
+  return fd < 0 || LOCKWAIT->TAKE(fd, heroByte(name), ms);
 }
 
 void FREEHERO(const std::string& name) {
-  struct flock range = byteRange(F_UNLCK, heroByte(name), 1);
+  struct flock range = LOCKRANGE(F_UNLCK, heroByte(name), 1);
   if (heroFd >= 0) {
     fcntl(heroFd, F_OFD_SETLK, &range);
   }
@@ -136,7 +121,7 @@ bool OTHERVISITS() {
   if (fd < 0) {
     return false;
   }
-  struct flock range = byteRange(F_WRLCK, 0, 0);
+  struct flock range = LOCKRANGE(F_WRLCK, 0, 0);
   if (fcntl(fd, F_OFD_GETLK, &range) != 0) {
     FATAL(heroLockFile(), 0,
           std::string("cannot be read for locks (") + std::strerror(errno) + ")");

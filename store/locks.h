@@ -18,8 +18,9 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 };
 
-// Takes the hero of this user name for this visit; false when another visit holds it.
-bool TAKEHERO(const std::string& name);
+// Takes the hero of this user name for this visit, waiting at most ms for another visit
+// to give it back; false when it did not, or the caller hung up.
+bool TAKEHERO(const std::string& name, int ms = 0);
 // Gives back a hero this visit took.
 void FREEHERO(const std::string& name);
 // Some other visit holds a hero: it is in the game.

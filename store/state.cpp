@@ -1,5 +1,8 @@
 #include "store/state.h"
 
+#include "kit/door.h"
+#include "store/locks.h"
+
 TABLE<PLAYERTYPE, MAXPLAYERS> PLAYER;
 int NUMBER_OF_PLAYERS = 0;
 int B = 0;
@@ -17,6 +20,7 @@ TABLE<double, MAXITEMS> W3;
 TABLE<double, MAXLEVELS> REQUIRED;
 
 OPPONENT OPP;
+double Z = 0;
 
 int TRIPS = 0;
 int DOG = 0;
@@ -45,6 +49,7 @@ void RESETSTATE() {
   W3.fill(0);
   REQUIRED.fill(0);
   OPP = OPPONENT{};
+  Z = 0;
   TRIPS = DOG = 0;
   VARY = VARY2 = 1;
   DOGA = PLAY = GONADO = FOUND = false;
@@ -53,4 +58,10 @@ void RESETSTATE() {
   BLT.fill({});
   ABORT = NEXT = false;
   ROSTERDAY.reset();
+}
+
+void RESETWORLD() {
+  RESETKIT();
+  RESETSTATE();
+  FREEHEROES();
 }

@@ -43,13 +43,33 @@ struct Settings {
 };
 
 // Heroes per node, and how many of them start on the roster (the rest are new callers).
+// Those on the roster start at level 12 with 50 wins: the hero fights are among them (a
+// new hero is out of their reach and never challenges), and none of them loses often
+// enough for the Evil Wizard, so that every fight adds one win and one loss to the roster.
 constexpr int kHeroesPerNode = 3;
 constexpr int kNewcomersPerNode = 1;
+constexpr int kSeasonedLevel = 12;
+constexpr int kSeasonedWins = 50;
+constexpr int kBlowsBeforeFleeing = 40;
+
+bool isNewcomer(int k) {
+  return k > kHeroesPerNode - kNewcomersPerNode;
+}
 // A new game day every so many visits of a node.
 constexpr int kVisitsPerDay = 8;
 // A visit that takes longer than this has hung.
 constexpr int kVisitLimitMs = 180000;
-constexpr int kQuietMs = 120;
+
+// Where the game waits for a key, and how the caller answers.
+enum Prompt { kPause, kCommand, kCombat, kDrop, kRank, kCry, kYes, kQuit };
+const std::vector<std::string> kPrompts = {"[Pause]",
+                                           "Command (?):",
+                                           "(B,F,S):",
+                                           "Do you want to get it?",
+                                           "Enter the rank # of your opponent:",
+                                           ">",
+                                           "Is this correct?",
+                                           "LEAVE ESMOR? Are you sure?"};
 
 std::string heroName(int node, int k) {
   return "N" + std::to_string(node) + "H" + std::to_string(k);
@@ -80,6 +100,9 @@ struct Visit {
   int monsterFights = 0;
   int deposits = 0;
   long ms = 0;
+  // Each key wait met and the keys answered, for a look when the ledger disagrees; never
+  // empty, so that the ledger's fields stay in step.
+  std::string script = "~";
 };
 
 long numberAfter(const std::string& screen, const std::string& label, bool& found) {
@@ -101,15 +124,6 @@ bool readSheet(const PtyTerminal& term, Known& into) {
   return bank && exp;
 }
 
-std::string lastLine(const PtyTerminal& term) {
-  for (int y = PtyTerminal::kRows - 1; y >= 0; --y) {
-    if (std::string text = term.row(y); !text.empty()) {
-      return text;
-    }
-  }
-  return "";
-}
-
 // One node: plays its heroes' visits one after another.
 class Node {
  public:
@@ -125,8 +139,9 @@ class Node {
       if (node_ == 1 && n % kVisitsPerDay == 0) {
         newDay();
       }
-      const std::string hero = heroes_[pick(heroes_.size())];
-      Visit v = play(hero, known[hero]);
+      const std::size_t k = pick(heroes_.size());
+      const std::string& hero = heroes_[k];
+      Visit v = play(hero, known[hero], isNewcomer(static_cast<int>(k) + 1) ? "+1" : "+1A");
       known[hero] = (v.end == End::kQuit || v.end == End::kGameEnded) ? v.last : Known{};
       write(ledger, v);
     }
@@ -154,7 +169,7 @@ class Node {
     ::close(fd);
   }
 
-  Visit play(const std::string& hero, const Known& expected) {
+  Visit play(const std::string& hero, const Known& expected, const std::string& actions) {
     Visit v;
     v.hero = hero;
     const auto started = Clock::now();
@@ -166,15 +181,19 @@ class Node {
     const int signals[] = {SIGKILL, SIGHUP, SIGTERM};
     const int signal = signals[pick(3)];
     const int killAfter = static_cast<int>(pick(16));
-    const int killDelayMs = static_cast<int>(pick(300));
+    // Half of them within the milliseconds the game works after a key (a save among them),
+    // half while it may be waiting for the next.
+    const int killDelayUs = static_cast<int>(chance(0.5) ? pick(10000) : pick(300000));
     int actionsLeft = 2 + static_cast<int>(pick(6));
     int answers = 0;
     bool sheetDue = true;
     bool quitting = false;
     bool askedRank = false;
+    int blows = 0;
+    std::size_t shownAtSend = 0;
     for (;;) {
       if (kill && answers == killAfter) {
-        usleep(killDelayMs * 1000);
+        usleep(killDelayUs);
         term.signal(signal);
         v.end = End::kKilled;
         v.signal = signal;
@@ -189,14 +208,21 @@ class Node {
       if (std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count() >
           kVisitLimitMs) {
         v.end = End::kHung;
+        std::ofstream(s_.work + "/hung-" + hero + "-" + std::to_string(answers) + ".txt")
+            << term.screenText();
         term.signal(SIGKILL);
         term.waitExit();
         break;
       }
-      term.settle(kQuietMs);
-      const std::string line = lastLine(term);
+      const int prompt = term.waitForPrompt(kPrompts);
+      // Every key the game takes shows something (its echo at least): a key wait seen with
+      // nothing new on the screen is the one before the key, not yet taken.
+      if (prompt >= 0 && term.transcript().size() == shownAtSend) {
+        usleep(1000);
+        continue;
+      }
       std::string keys;
-      if (line == "[Pause]") {
+      if (prompt == kPause) {
         // The Evil Wizard's pause comes under the sheet of the login, before the re-roll.
         if (!v.loginChecked) {
           checkLogin(term, expected, v);
@@ -205,7 +231,7 @@ class Node {
           sheetDue = false;
         }
         keys = " ";
-      } else if (line == "Command (?):") {
+      } else if (prompt == kCommand) {
         v.reachedPrompt = true;
         if (!v.loginChecked) {
           checkLogin(term, expected, v);
@@ -216,9 +242,10 @@ class Node {
           keys = "s";
           sheetDue = true;
         } else if (actionsLeft-- > 0) {
+          blows = 0;
           sheetDue = false;
           askedRank = false;
-          const char action = "+1A"[pick(3)];
+          const char action = actions[pick(actions.size())];
           keys = std::string(1, action);
           v.deposits += action == '+';
           v.monsterFights += action == '1';
@@ -226,23 +253,26 @@ class Node {
           keys = "q";
           quitting = true;
         }
-      } else if (line.ends_with("(B,F,S):")) {
-        // The first blow of a hero fight follows the question of the rank.
+      } else if (prompt == kCombat) {
+        // The first blow of a hero fight follows the question of the rank. Two heroes whose
+        // blows cannot land would fight for ever: after a while the caller flees, as a
+        // caller would.
         v.heroFights += askedRank;
+        blows = askedRank ? 0 : blows + 1;
         askedRank = false;
-        keys = "b";
-      } else if (line == "Do you want to get it?") {
+        keys = blows < kBlowsBeforeFleeing ? "b" : "f";
+      } else if (prompt == kDrop) {
         keys = "n";
-      } else if (line == "Enter the rank # of your opponent:") {
+      } else if (prompt == kRank) {
         v.refusedInVisit += term.find("is in Esmor just now and cannot be challenged.").first != -1;
         keys = askedRank ? "0\r" : std::to_string(1 + pick(20)) + "\r";
         askedRank = true;
-      } else if (line == ">") {
+      } else if (prompt == kCry) {
         keys = "For " + hero + "!\r";
-      } else if (line == "Is this correct?" || line == "LEAVE ESMOR? Are you sure?") {
+      } else if (prompt == kYes || prompt == kQuit) {
         keys = "y";
       } else {
-        const int status = term.waitExit(50);
+        const int status = term.waitExit(1000);
         if (status != -1) {
           v.status = status;
           v.end = status != 0 ? End::kBadStatus : quitting ? End::kQuit : End::kGameEnded;
@@ -250,8 +280,10 @@ class Node {
         }
         continue;
       }
+      shownAtSend = term.transcript().size();
       term.send(keys);
       ++answers;
+      v.script += std::to_string(prompt) + (keys[0] == ' ' ? '_' : keys[0]) + ".";
     }
     v.ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
     return v;
@@ -280,8 +312,8 @@ class Node {
            << v.status << " " << v.reachedPrompt << " " << v.loginChecked << " " << v.loginCompared
            << " " << v.loginMatched << " " << (v.loginSeen.empty() ? "-" : v.loginSeen) << " "
            << v.last.bank << " " << v.last.experience << " " << v.heroFights << " "
-           << v.refusedInVisit << " " << v.monsterFights << " " << v.deposits << " " << v.ms
-           << "\n";
+           << v.refusedInVisit << " " << v.monsterFights << " " << v.deposits << " " << v.ms << " "
+           << v.script << "\n";
     ledger.flush();
   }
 
@@ -291,17 +323,17 @@ class Node {
   std::vector<std::string> heroes_;
 };
 
+// A seasoned hero: strong and quick enough, and well enough armed, for every blow between
+// two of them to land, so that their fights end.
 std::string heroRecord(const std::string& name, std::mt19937& rng) {
   auto between = [&](int low, int high) {
-    return std::uniform_int_distribution<int>(low, high)(rng);
+    return std::to_string(std::uniform_int_distribution<int>(low, high)(rng));
   };
-  const int level = between(1, 3);
-  return name + "\n" + name + "\nOnward!\n0\n" + std::to_string(between(12, 20)) + " 12 " +
-         std::to_string(between(12, 20)) + " " + std::to_string(between(12, 20)) + " 12 12 " +
-         std::to_string(level * 100) + " " + std::to_string(level) + " " +
-         std::to_string(between(20, 40)) + " " + std::to_string(between(1, 4)) + " " +
-         std::to_string(between(1, 4)) + " " + std::to_string(between(100, 300)) + "  3 " +
-         std::to_string(between(0, 100)) + " 0 0 0\n";
+  return name + "\n" + name + "\nOnward!\n0\n" + between(16, 24) + " 12 " + between(12, 16) + " " +
+         between(14, 18) + " 12 12 " + between(60200, 70000) + " " +
+         std::to_string(kSeasonedLevel) + " " + between(60, 120) + " " + between(10, 14) + " " +
+         between(1, 3) + " " + between(100, 300) + "  3 " + between(0, 100) + " " +
+         std::to_string(kSeasonedWins) + " " + between(0, 10) + " 0\n";
 }
 
 void makeGame(const Settings& s) {
@@ -316,7 +348,7 @@ void makeGame(const Settings& s) {
   for (int node = 1; node <= s.nodes; ++node) {
     for (int k = 1; k <= kHeroesPerNode; ++k) {
       const std::string name = heroName(node, k);
-      if (k <= kHeroesPerNode - kNewcomersPerNode) {
+      if (!isNewcomer(k)) {
         roster += heroRecord(name, rng);
         ++count;
       }
@@ -328,6 +360,7 @@ void makeGame(const Settings& s) {
     }
   }
   std::ofstream(s.work + "/game/data/characte.hlw") << count << "\n" << roster;
+  std::ofstream(s.work + "/characte.start") << count << "\n" << roster;
 }
 
 // The heroes of the hero file: user name and its numbers line.
@@ -372,8 +405,8 @@ int verdict(const Settings& s, double seconds) {
   // Heroes that must be on the roster: those it began with, and every one that played.
   std::map<std::string, bool> played;
   for (int node = 1; node <= s.nodes; ++node) {
-    for (int k = 1; k <= kHeroesPerNode - kNewcomersPerNode; ++k) {
-      played[heroName(node, k)] = true;
+    for (int k = 1; k <= kHeroesPerNode; ++k) {
+      played[heroName(node, k)] = !isNewcomer(k);
     }
   }
   for (int node = 1; node <= s.nodes; ++node) {
@@ -392,8 +425,9 @@ int verdict(const Settings& s, double seconds) {
       int signal = 0, status = 0, prompt = 0, checked = 0, compared = 0, matched = 0, fights = 0,
           refused = 0, monsters = 0, deposits = 0;
       long bank = 0, experience = 0, ms = 0;
+      std::string script;
       in >> hero >> end >> signal >> status >> prompt >> checked >> compared >> matched >> seen >>
-          bank >> experience >> fights >> refused >> monsters >> deposits >> ms;
+          bank >> experience >> fights >> refused >> monsters >> deposits >> ms >> script;
       ++t.visits;
       t.quit += end == "quit";
       t.ended += end == "ended";
@@ -419,6 +453,22 @@ int verdict(const Settings& s, double seconds) {
   int count = 0;
   int duplicates = 0;
   const auto onFile = heroesOnFile(s.work + "/game/data/characte.hlw", count, duplicates);
+  // Every hero fight that ended adds a win and a loss, saved together.
+  auto balance = [](const std::map<std::string, std::vector<long>>& heroes) {
+    long wins = 0;
+    long losses = 0;
+    for (const auto& [hero, numbers] : heroes) {
+      wins += numbers.size() == 17 ? numbers[14] : 0;
+      losses += numbers.size() == 17 ? numbers[15] : 0;
+    }
+    return std::pair{wins, losses};
+  };
+  int startCount = 0;
+  int startDuplicates = 0;
+  const auto [startWins, startLosses] =
+      balance(heroesOnFile(s.work + "/characte.start", startCount, startDuplicates));
+  const auto [wins, losses] = balance(onFile);
+  const bool balanced = wins - startWins == losses - startLosses;
   int lost = 0;
   int stale = 0;
   int checkedFinals = 0;
@@ -461,8 +511,10 @@ int verdict(const Settings& s, double seconds) {
       "their last visit, %d wrong; checker %s\n",
       count, static_cast<int>(played.size()), duplicates, lost, checkedFinals, stale,
       checker == 0 ? "playable" : "NOT playable");
+  std::printf("  fights: %ld wins and %ld losses added to the roster%s\n", wins - startWins,
+              losses - startLosses, balanced ? "" : ": NOT one each per fight");
   const bool good = t.hung == 0 && t.bad == 0 && t.loginFailures == 0 && duplicates == 0 &&
-                    lost == 0 && stale == 0 && checker == 0;
+                    lost == 0 && stale == 0 && checker == 0 && balanced;
   std::printf("%s\n", good ? "PASS" : "FAIL");
   return good ? 0 : 1;
 }

@@ -12,14 +12,13 @@
 
 #include "tests/e2e/caller.h"
 #include "tests/e2e/game_folder.h"
-#include "tests/e2e/hero_visit.h"
 #include "tests/e2e/terminal.h"
 
 using caller::command;
+using caller::fightToTheEnd;
+using caller::quit;
 using caller::reachCommandPrompt;
-using hero_visit::fightToTheEnd;
-using hero_visit::quit;
-using hero_visit::shownAfter;
+using caller::shownAfter;
 
 namespace {
 constexpr const char* kPleaseWait =
@@ -70,7 +69,10 @@ class NodesTest : public ::testing::Test {
       game.write(std::string(user) + ".txt", game.read("params.txt"));
     }
   }
-  void deposit(PtyTerminal& term) { command(term, "+", "Steel pieces are in the bank."); }
+  void deposit(PtyTerminal& term) {
+    command(term, "+", "Command (?):");
+    ASSERT_NE(term.find("Steel pieces are in the bank.").first, -1) << term.screenText();
+  }
   void leave(PtyTerminal& term) {
     quit(term);
     ASSERT_EQ(term.waitExit(), 0) << term.screenText();
@@ -80,6 +82,12 @@ class NodesTest : public ::testing::Test {
     second.start(game.path(), {"Tess.txt"});
     ASSERT_TRUE(second.waitFor(kPleaseWait)) << second.screenText();
     ASSERT_TRUE(second.waitFor("Waiting for your hero to come back:  9")) << second.screenText();
+  }
+  // A caller past the credits and the pause of the login, at the character sheet.
+  void passLogin(PtyTerminal& term) {
+    ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
+    ASSERT_TRUE(term.waitForPrompt("[Pause]")) << term.screenText();
+    caller::passToCommandPrompt(term);
   }
 
   GameFolder game;
@@ -109,13 +117,9 @@ TEST_F(NodesTest, TheSameHeroWaitsForItsOtherVisitAndThenSeesItsChanges) {
   deposit(tess);
   startSecondTess();
   leave(tess);
-  for (int pause = 0; pause < 2; ++pause) {
-    ASSERT_TRUE(second.answer("[Pause]", " ")) << second.screenText();
-  }
-  ASSERT_TRUE(second.waitFor("Steel  (in bank): 400")) << second.screenText();
-  ASSERT_TRUE(second.answer("Command (?):", "q")) << second.screenText();
-  ASSERT_TRUE(second.answer("LEAVE ESMOR? Are you sure?", "y")) << second.screenText();
-  ASSERT_EQ(second.waitExit(), 0);
+  passLogin(second);
+  EXPECT_NE(second.find("Steel  (in bank): 400").first, -1) << second.screenText();
+  leave(second);
   EXPECT_EQ(game.read("text/sysop.log"),
             "   #*#*# Tess Played Stormhallow.\n   #*#*# Tess Played Stormhallow.\n");
 }
@@ -183,15 +187,15 @@ TEST_F(NodesTest, AHeroInAVisitIsNotFoughtAndAnAwayHerosFightIsSavedAtItsEnd) {
                  "Ardo\nArdo\nAlas!\n0\n12 12 12 12 12 12 10 1 15 1 1 40  3 5 0 0 0\n");
   reachCommandPrompt(tess, game.path(), "Tess.txt");
   reachCommandPrompt(grim, game.path(), "Grim.txt");
-  ASSERT_TRUE(tess.answer("Command (?):", "a"));
-  ASSERT_TRUE(tess.answer(" 3.  Ardo", "2\r")) << tess.screenText();
-  ASSERT_TRUE(tess.waitFor("Grim is in Esmor just now and cannot be challenged."))
+  command(tess, "a", "Enter the rank # of your opponent:");
+  ASSERT_NE(tess.find(" 3.  Ardo").first, -1) << tess.screenText();
+  tess.send("2\r");
+  ASSERT_TRUE(tess.waitForPrompt("Enter the rank # of your opponent:")) << tess.screenText();
+  EXPECT_NE(tess.find("Grim is in Esmor just now and cannot be challenged.").first, -1)
       << tess.screenText();
-  ASSERT_EQ(tess.lastLine(), "Enter the rank # of your opponent:") << tess.screenText();
   tess.send("3\r");
-  ASSERT_TRUE(tess.waitFor("You are attacked by a Ardo.")) << tess.screenText();
-  fightToTheEnd(tess);
-  ASSERT_EQ(tess.lastLine(), "Command (?):") << tess.screenText();
+  ASSERT_TRUE(fightToTheEnd(tess)) << tess.screenText();
+  EXPECT_NE(tess.find("You are attacked by a Ardo.").first, -1) << tess.screenText();
   EXPECT_NE(tess.find("You take his 40 Steel pieces.").first, -1) << tess.screenText();
   const long experience = 500 + shownAfter(tess, "You obtain ");
   EXPECT_EQ(game.read("data/characte.hlw"),
@@ -215,19 +219,17 @@ TEST_F(NodesTest, OfTwoNewcomersForTheLastPlaceOneGetsItAndTheOtherIsTurnedAway)
   PtyTerminal& zed = grim;
   for (auto [term, user] : {std::pair{&yan, "Yan"}, std::pair{&zed, "Zed"}}) {
     game.writeParams(user);
-    term->start(game.path(), {"params.txt"});
-    ASSERT_TRUE(term->answer("[Pause]", " ")) << term->screenText();
-    ASSERT_TRUE(term->answer("Enter your new Battle Cry.", std::string(user) + "!\r"))
-        << term->screenText();
-    ASSERT_TRUE(term->waitFor("Is this correct?")) << term->screenText();
+    caller::reachBattleCry(*term, game.path());
+    term->send(std::string(user) + "!\r");
+    ASSERT_TRUE(term->waitForPrompt("Is this correct?")) << term->screenText();
   }
   ASSERT_TRUE(yan.answer("Is this correct?", "y"));
-  ASSERT_TRUE(yan.waitFor("[Pause]")) << yan.screenText();
+  ASSERT_TRUE(yan.waitForPrompt("[Pause]")) << yan.screenText();
   ASSERT_TRUE(zed.answer("Is this correct?", "y"));
-  ASSERT_TRUE(zed.waitFor("The Gods of Esmor Disapprove of your actions!")) << zed.screenText();
   EXPECT_EQ(zed.waitExit(), 0);
-  ASSERT_TRUE(yan.answer("[Pause]", " "));
-  ASSERT_TRUE(yan.waitFor("Command (?):")) << yan.screenText();
+  EXPECT_NE(zed.find("The Gods of Esmor Disapprove of your actions!").first, -1)
+      << zed.screenText();
+  caller::passToCommandPrompt(yan);
   leave(yan);
   const std::string saved = game.read("data/characte.hlw");
   EXPECT_EQ(saved.substr(0, 3), "30\n");

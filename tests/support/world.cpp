@@ -1,5 +1,6 @@
 #include "tests/support/world.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,11 +11,10 @@
 #include "flow/entry.h"
 #include "kit/console.h"
 #include "kit/crt.h"
-#include "kit/display.h"
 #include "kit/door.h"
 #include "store/herofile.h"
-#include "store/locks.h"
 #include "store/state.h"
+#include "tests/support/parameter_file.h"
 
 namespace fs = std::filesystem;
 
@@ -27,22 +27,13 @@ double ScriptedRandom::next() {
   return d;
 }
 
-namespace {
-void resetKit() {
-  HANGUP = 0;
-  ADDTOFORE = 0;
-  THISUSER = USERREC{};
-  USERNUM = 0;
-  CS = SO = OKANSI = INCOM = false;
-  TIMELEFT = TIMEON = 0;
-  GFILESPATH = "text/";
-  DATAPATH = "data/";
-  SYSOPFFN.clear();
-  CLOSELOG();
-  PARAMFN.clear();
-  PARAMLINES.clear();
+bool InstantLockWait::TAKE(int fd, off_t byte, int ms) {
+  if (ms > 0 && whileWaiting) {
+    whileWaiting();
+  }
+  struct flock range = LOCKRANGE(F_WRLCK, byte, 1);
+  return fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
-}  // namespace
 
 void WorldTest::SetUp() {
   previousFolder_ = fs::current_path();
@@ -51,19 +42,17 @@ void WorldTest::SetUp() {
   fs::current_path(folder);
   fs::create_directories("data");
   fs::create_directories("text");
-  resetKit();
-  RESETSTATE();
-  THISUSER.LINELEN = 80;
+  RESETWORLD();
   OKANSI = true;
   CRT = &screen;
   CLOCK = &clock;
   RNG = &random;
+  LOCKWAIT = &lockWait;
   screen.onKeyTime = [this](double s) { clock.seconds += s; };
 }
 
 void WorldTest::TearDown() {
   CLOSELOG();
-  FREEHEROES();
   CRT = nullptr;
   fs::current_path(previousFolder_);
   fs::remove_all(folder);
@@ -87,14 +76,7 @@ bool WorldTest::exists(const std::string& path) const {
 }
 
 void WorldTest::writeParams(const std::string& user, bool sysop, int width, bool colour) {
-  std::ostringstream p;
-  p << "1\n"
-    << user << "\nReal Name\n\n30\nM\n100\n12/10/26\n"
-    << width << "\n25\n"
-    << (sysop ? 255 : 30) << "\n0\n"
-    << (sysop ? 1 : 0) << "\n"
-    << (colour ? 1 : 0) << "\n1\n3600\n/bbs/gfiles\n/bbs/data\nsysop.log\n";
-  writeFile("params.txt", p.str());
+  writeFile("params.txt", parameterFile({user, sysop, width, colour}));
   PARAMFN = folder + "/params.txt";
 }
 
@@ -110,6 +92,8 @@ void WorldTest::fileRoster() {
 }
 
 int WorldTest::runVisit() {
+  // Each visit is a process of its own, which starts without a hang-up.
+  HANGUP = 0;
   return RUNVISIT();
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "combat/battle.h"
@@ -33,6 +34,7 @@ class World {
     fs::create_directories(folder_ / "data");
     fs::create_directories(folder_ / "text");
     fs::current_path(folder_);
+    std::ofstream("data/date.hlw") << "12/11/26\n";
     RESETWORLD();
     CRT = &screen;
     OKANSI = true;
@@ -50,8 +52,10 @@ class World {
   fs::path folder_;
 };
 
+// A full roster, on file and in memory, with the caller's hero first.
 void fillRoster() {
   NUMBER_OF_PLAYERS = MAXPLAYERS;
+  B = 1;
   for (int i = 1; i <= MAXPLAYERS; ++i) {
     PLAYERTYPE& p = PLAYER[i];
     p.NAME = "Caller Number " + std::to_string(i);
@@ -77,9 +81,10 @@ void fillRoster() {
     p.LOSES = i / 2;
     p.PLUS = i % 4;
   }
+  WRITEROSTER();
 }
 
-// LEAVE saves the roster and ends the visit.
+// LEAVE saves the roster, merged with the file, and ends the visit.
 void saveRoster() {
   try {
     LEAVE();
@@ -90,7 +95,6 @@ void saveRoster() {
 void BM_ReadRoster(benchmark::State& state) {
   World world;
   fillRoster();
-  saveRoster();
   for (auto _ : state) {
     READROSTER();
     benchmark::DoNotOptimize(PLAYER[MAXPLAYERS].BANK);

@@ -61,6 +61,21 @@ long peakOf(pid_t pid) {
   return 0;
 }
 
+// The write system calls of a process, read from the kernel once it has ended and before it
+// is reaped, when its counts are final and still there.
+long long writeCallsOf(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string field;
+  while (io >> field) {
+    if (field == "syscw:") {
+      long long calls = 0;
+      io >> calls;
+      return calls;
+    }
+  }
+  return 0;
+}
+
 // The terminal answers as a caller's does: the game asks where the cursor is as it ends,
 // and waits for the answer.
 void reply(const char* bytes, std::size_t length, void* user) {
@@ -147,10 +162,18 @@ bool PtyRun::reap() {
   if (pid_ <= 0) {
     return true;
   }
+  // A look first, which leaves the child as it is: once reaped, its counts are gone.
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+      info.si_pid != pid_) {
+    return false;
+  }
+  if (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) {
+    figures_.writeCalls = writeCallsOf(pid_);
+  }
   int status = 0;
   rusage usage{};
-  const pid_t r = wait4(pid_, &status, WNOHANG, &usage);
-  if (r != pid_) {
+  if (wait4(pid_, &status, 0, &usage) != pid_) {
     return false;
   }
   if (WIFSTOPPED(status)) {

@@ -14,10 +14,11 @@ struct VTerm;
 struct VTermScreen;
 
 struct RunFigures {
-  double cpuSeconds = 0;   // user + system
-  long peakKilobytes = 0;  // ru_maxrss
-  double firstWaitMs = 0;  // start to the first key wait
-  long long bytes = 0;     // written to the terminal
+  double cpuSeconds = 0;     // user + system
+  long peakKilobytes = 0;    // ru_maxrss
+  double firstWaitMs = 0;    // start to the first key wait
+  long long bytes = 0;       // written to the terminal
+  long long writeCalls = 0;  // write system calls of the program, to any file
   int exitStatus = -1;
   int keyWaits = 0;
 };

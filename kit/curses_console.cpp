@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -75,19 +74,25 @@ void installEmergencyRestore() {
   signal(SIGTSTP, SIG_IGN);
 }
 
-// Curses draws into a file in memory, and what it drew goes to the terminal in one write per
-// screen update: on a board every write becomes a packet of its own, and curses left to
-// itself writes a line at a time.
-int screenFile = -1;
+// Curses draws into a pipe, and what it drew goes to the terminal in one write per screen
+// update: on a board every write becomes a packet of its own, and curses left to itself
+// writes a line at a time. A pipe, unlike a file, knows no limit the board may set on the
+// size of files; it need only hold one update, and is read empty after each.
+constexpr int kScreenPipeBytes = 1 << 20;
+int screenPipe = -1;
 std::string screenBytes;
 
-std::FILE* openScreenFile() {
-  screenFile = memfd_create("stormhallow-screen", MFD_CLOEXEC);
-  std::FILE* file = screenFile < 0 ? nullptr : fdopen(screenFile, "w");
+std::FILE* openScreenPipe() {
+  int ends[2];
+  std::FILE* file = pipe2(ends, O_CLOEXEC) == 0 ? fdopen(ends[1], "w") : nullptr;
   if (file == nullptr) {
     throw FatalError(std::string("the screen cannot be drawn: ") + std::strerror(errno));
   }
   setvbuf(file, nullptr, _IONBF, 0);
+  // Where the system allows less, the usual 64 KiB still hold a full screen several times.
+  fcntl(ends[1], F_SETPIPE_SZ, kScreenPipeBytes);
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  screenPipe = ends[0];
   return file;
 }
 
@@ -108,18 +113,20 @@ void sendAll(const char* bytes, std::size_t length) {
   }
 }
 
-// Sends what curses has drawn since the last time, and empties the file.
+// Sends what curses has drawn since the last time.
 void sendScreen() {
-  const off_t length = lseek(screenFile, 0, SEEK_CUR);
-  if (length <= 0) {
-    return;
+  constexpr std::size_t kChunk = 65536;
+  screenBytes.clear();
+  for (;;) {
+    const std::size_t had = screenBytes.size();
+    screenBytes.resize(had + kChunk);
+    const ssize_t n = read(screenPipe, screenBytes.data() + had, kChunk);
+    screenBytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    if (n < static_cast<ssize_t>(kChunk)) {
+      break;
+    }
   }
-  screenBytes.resize(static_cast<std::size_t>(length));
-  const ssize_t n = pread(screenFile, screenBytes.data(), screenBytes.size(), 0);
-  lseek(screenFile, 0, SEEK_SET);
-  if (n > 0) {
-    sendAll(screenBytes.data(), static_cast<std::size_t>(n));
-  }
+  sendAll(screenBytes.data(), screenBytes.size());
 }
 
 volatile std::sig_atomic_t resized = 0;
@@ -394,7 +401,7 @@ CursesConsole::CursesConsole(std::optional<Charset> charset)
   // A hang-up before start-up is done must not kill the game with the terminal raw.
   CHECKHANGUP();
   watchResize();
-  if (!startCurses(openScreenFile())) {
+  if (!startCurses(openScreenPipe())) {
     throw FatalError(
         std::string("the terminal cannot be used (no description of it, nor the game's own ") +
         kPlainAnsi + ", was found)");

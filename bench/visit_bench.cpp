@@ -2,9 +2,11 @@
 // at every prompt, then the same visit replayed by the game and by the baseline door,
 // measured side by side, and a table of ratios.
 //   visit_bench --game BIN --baseline BIN --recorder BIN --demo DIR --work DIR
-//               [--runs N] [--starts N] [--callgrind] [--quick] [--verbose]
+//               [--runs N] [--starts N] [--callgrind] [--strace] [--quick] [--verbose]
 // --runs: visits of each (11); --starts: fresh starts of each, timed to the first key wait
-// (21); --quick: one of each, peak memory not read; --verbose: the figures of every run.
+// (21); --callgrind, --strace: one more visit of each under the tool, for the instructions,
+// for the write calls to the terminal alone; --quick: one of each, peak memory not read;
+// --verbose: the figures of every run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,7 @@ struct Options {
   int runs = 11;
   int starts = 21;
   bool callgrind = false;
+  bool strace = false;
   bool quick = false;
   bool verbose = false;
 };
@@ -50,6 +53,8 @@ constexpr int kValgrindQuietMs = 60;
 constexpr int kPromptTimeoutMs = 20000;
 constexpr int kValgrindTimeoutMs = 180000;
 constexpr int kFights = 11;
+// One write a screen update: about one a key wait, well under the bare door's line a write.
+constexpr double kWriteCallsTarget = 0.25;
 constexpr const char* kBattleCry = "Onward, for Esmor!";
 constexpr const char* kUser = "Bench Caller";
 
@@ -375,14 +380,33 @@ Instructions instructions(const Options& o, const std::vector<std::string>& argv
   return n;
 }
 
+// The write calls to the terminal alone, of one visit under strace: the kernel's count also
+// holds those to files, and to the pipe the game's curses draws into.
+long long terminalWrites(const Options& o, const std::vector<std::string>& argv,
+                         const std::string& folder, const std::vector<Key>& keys,
+                         const std::string& name) {
+  const std::string out = (fs::path(o.work) / (name + ".writes")).string();
+  std::vector<std::string> command = {"strace", "-qq",         "-e", "trace=write",
+                                      "-e",     "signal=none", "-o", out};
+  command.insert(command.end(), argv.begin(), argv.end());
+  replay(command, folder, keys, true, false);
+  std::ifstream in(out);
+  long long writes = 0;
+  for (std::string line; std::getline(in, line);) {
+    writes += line.rfind("write(1,", 0) == 0 ? 1 : 0;
+  }
+  return writes;
+}
+
+// A target of 0: the figures are shown without one.
 void row(const char* what, double game, double base, const char* unit, double target) {
   if (game <= 0 && base <= 0) {
     std::printf("%-26s %14s %14s\n", what, "-", "-");
     return;
   }
   const double ratio = base > 0 ? game / base : 0;
-  std::printf("%-26s %14.1f %14.1f %-3s %8.2f  %s\n", what, game, base, unit, ratio,
-              ratio <= target ? "met" : "MISSED");
+  const char* verdict = target <= 0 ? "" : ratio <= target ? "met" : "MISSED";
+  std::printf("%-26s %14.1f %14.1f %-3s %8.2f  %s\n", what, game, base, unit, ratio, verdict);
 }
 
 // Counts the key waits at which the two showed different screens; the first one is kept.
@@ -438,6 +462,8 @@ Options parse(int argc, char** argv) {
       o.verbose = true;
     } else if (a == "--callgrind") {
       o.callgrind = true;
+    } else if (a == "--strace") {
+      o.strace = true;
     } else if (a == "--quick") {
       o.quick = true;
       o.runs = 1;
@@ -498,14 +524,21 @@ int main(int argc, char** argv) try {
   row("processor time", best(game.cpu), best(base.cpu), "ms", 1.2);
   row("peak memory", median(game.peak), median(base.peak), "KiB", 1.5);
   row("bytes to the terminal", median(game.bytes), median(base.bytes), "B", 1.0);
-  row("write calls", median(game.writes), median(base.writes), "", 0.25);
-  std::printf("first key wait, %d fresh starts of each, in turn:\n", o.starts);
-  row("  median", median(game.first), median(base.first), "ms", 1.2);
-  std::printf("  %-24s %29s\n  %-24s %29s\n", "spread, game", spread(game.first).c_str(),
-              "spread, baseline", spread(base.first).c_str());
   std::printf("%-26s %14.2f %14.2f     (naive transcript: %lld bytes)\n", "  ratio to naive",
               median(game.bytes) / static_cast<double>(naive),
               median(base.bytes) / static_cast<double>(naive), naive);
+  row("write calls (syscw)", median(game.writes), median(base.writes), "",
+      o.strace ? 0 : kWriteCallsTarget);
+  if (o.strace) {
+    row("  to the terminal (strace)",
+        static_cast<double>(terminalWrites(o, gameArgv, freshGame(o, "game"), keys, "game")),
+        static_cast<double>(terminalWrites(o, baseArgv, o.work, keys, "baseline")), "",
+        kWriteCallsTarget);
+  }
+  std::printf("first key wait, %d fresh start(s) of each, in turn:\n", o.starts);
+  row("  median", median(game.first), median(base.first), "ms", 1.2);
+  std::printf("  %-24s %29s\n  %-24s %29s\n", "spread, game", spread(game.first).c_str(),
+              "spread, baseline", spread(base.first).c_str());
   if (o.callgrind) {
     const Instructions g =
         instructions(o, gameArgv, freshGame(o, "game"), keys, "game", "CursesConsole::READKEY*");

@@ -115,14 +115,12 @@ void sendAll(const char* bytes, std::size_t length) {
 
 // Sends what curses has drawn since the last time.
 void sendScreen() {
-  constexpr std::size_t kChunk = 65536;
+  static char chunk[65536];
   screenBytes.clear();
-  for (;;) {
-    const std::size_t had = screenBytes.size();
-    screenBytes.resize(had + kChunk);
-    const ssize_t n = read(screenPipe, screenBytes.data() + had, kChunk);
-    screenBytes.resize(had + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-    if (n < static_cast<ssize_t>(kChunk)) {
+  ssize_t n = 0;
+  while ((n = read(screenPipe, chunk, sizeof chunk)) > 0) {
+    screenBytes.append(chunk, static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < sizeof chunk) {
       break;
     }
   }

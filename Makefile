@@ -13,13 +13,14 @@ test:
 play:
 	scripts/play
 
+# A plain Release build with every default: a compiler, CMake and ncurses, nothing more.
 install:
-	scripts/setup
-	scripts/build $(BUILD)-install -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DSTORMHALLOW_TESTS=OFF
+	cmake -S . -B $(BUILD)-install -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD)-install
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)-install
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-install
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-install $(BUILD)-release
 
 .PHONY: bench
 bench:

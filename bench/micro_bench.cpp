@@ -8,6 +8,7 @@
 #include <string>
 
 #include "combat/battle.h"
+#include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"
@@ -27,13 +28,9 @@ class World {
     fs::create_directories(folder_ / "data");
     fs::create_directories(folder_ / "text");
     fs::current_path(folder_);
-    RESETSTATE();
-    HANGUP = 0;
+    RESETWORLD();
     CRT = &screen;
-    DATAPATH = "data/";
-    GFILESPATH = "text/";
     OKANSI = true;
-    THISUSER.LINELEN = 80;
   }
   ~World() {
     fs::current_path(fs::temp_directory_path());

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +23,7 @@
 
 #include "bench/door_script.h"
 #include "bench/pty_run.h"
+#include "tests/support/parameter_file.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +67,6 @@ bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string today() {
-  std::time_t now = std::time(nullptr);
-  char text[16];
-  std::strftime(text, sizeof text, "%m/%d/%y", std::localtime(&now));
-  return text;
-}
-
 // A fresh copy of the demo game with a caller's parameter file.
 std::string freshGame(const Options& o, const std::string& name) {
   const fs::path folder = fs::path(o.work) / name;
@@ -82,11 +75,7 @@ std::string freshGame(const Options& o, const std::string& name) {
   for (const char* part : {"data", "text"}) {
     fs::copy(fs::path(o.demo) / part, folder / part, fs::copy_options::recursive);
   }
-  std::ofstream params(folder / "params.txt");
-  params << "1\n"
-         << kUser << "\n"
-         << kUser << "\nBENCH\n30\nM\n0\n"
-         << today() << "\n80\n25\n30\n0\n0\n1\n0\n3600\n/unused/\n/unused/\nsysop.log\n";
+  std::ofstream(folder / "params.txt") << parameterFile({.user = kUser});
   return folder.string();
 }
 

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "combat/battle.h"
-#include "combat/victory.h"
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"
@@ -31,11 +30,7 @@ constexpr Area kAreas[] = {
 };
 
 // The monster file FIGHT opened for SEARCHER.
-TextFile MONSTERS;
-// The record count, then the number of the chosen record.
-int AMOUNT = 0;
-// The draw behind the choice.
-double RD = 0;
+TextFile monsterFile;
 
 void hunt(const Area& area) {
   if (TRIPS > 10) {
@@ -82,7 +77,7 @@ void EFIGHT() {
 }
 
 void FIGHT(const std::string& FILENAME) {
-  MONSTERS.openOrDie(FILENAME);
+  monsterFile.openOrDie(FILENAME);
   SEARCHER();
   BATTLE();
 }
@@ -99,11 +94,11 @@ int READMONSTERCOUNT(TextFile& F) {
 void READMONSTER(TextFile& F, int K) {
   const std::string record = recordNo(K);
   OPP.NAME = F.readField(NAMEMAX, "the name of " + record);
-  double* const FIELDS[] = {&OPP.SHIELD,    &OPP.WEAPON, &OPP.WEAPON2,
+  double* const fields[] = {&OPP.SHIELD,    &OPP.WEAPON, &OPP.WEAPON2,
                             &OPP.VEHICLE,   &OPP.LUCK,   &OPP.STRENGTH,
                             &OPP.DEXTERITY, &OPP.GOLD,   &Z};
   int field = 1;
-  for (double* value : FIELDS) {
+  for (double* value : fields) {
     *value = F.readReal("number " + std::to_string(field++) + " of " + record);
   }
   checkDivisor(F, OPP.VEHICLE, K, "the armour number");
@@ -114,20 +109,19 @@ void READMONSTER(TextFile& F, int K) {
 
 void SEARCHER() {
   TRIPS += 1;
-  AMOUNT = READMONSTERCOUNT(MONSTERS);
-  RD = Random() * (AMOUNT - 1) + 1;
+  const int AMOUNT = READMONSTERCOUNT(monsterFile);
+  const double RD = Random() * (AMOUNT - 1) + 1;
   const int chosen = ROUNDED(RD);
   // Every record is read, so a count above the records the file holds is caught at once.
   OPPONENT monster;
   double award = 0;
   for (int k = 1; k <= AMOUNT; ++k) {
-    READMONSTER(MONSTERS, k);
+    READMONSTER(monsterFile, k);
     if (k == chosen) {
       monster = OPP;
       award = Z;
     }
   }
-  AMOUNT = chosen;
   OPP = monster;
   Z = award;
   for (double* value : {&OPP.WEAPON, &OPP.WEAPON2, &OPP.VEHICLE, &OPP.LUCK, &OPP.STRENGTH,

@@ -45,10 +45,6 @@ constexpr std::string_view kDeaths[] = {
 
 // The battle goes on.
 bool LIVE = false;
-// The value of the current blow.
-double ROLL = 0;
-// The drop draw, 1 to 99.
-int OKEA = 0;
 
 template <std::size_t N>
 std::string_view pick(const std::string_view (&texts)[N]) {
@@ -60,23 +56,25 @@ double capped(double damage, double rating) {
   return damage > 5 * rating ? 5 * rating : damage;
 }
 
-void tellDamage(std::string_view text) {
-  PRINT(std::string(text) + std::to_string(ROUNDED(ROLL)) + ".");
+void tellDamage(std::string_view text, double ROLL) {
+  PRINT(std::string(text) + ROUNDTEXT(ROLL) + ".");
 }
 
 void AMODE() {
-  ROLL = PLAYERATTACK();
+  // The blow's to-hit value, then its damage.
+  double ROLL = PLAYERATTACK();
   if (ROLL < 1.5) {
     PRINT(pick(kMisses));
     return;
   }
   ROLL = capped(PLAYERATTACK2(), PLAYER[B].POWER);
   OPP.SHIELD -= ROLL;
-  tellDamage(pick(kHeroHits));
+  tellDamage(pick(kHeroHits), ROLL);
   if (OPP.SHIELD <= 0) {
     NL();
     PRINT(pick(kKills));
-    OKEA = Random(99) + 1;
+    // The drop draw, 1 to 99.
+    const int OKEA = Random(99) + 1;
     if (OKEA < 30) {
       FINDO();
     }
@@ -99,14 +97,14 @@ void BMODE() {
   if (OPP.SHIELD <= 0 || !LIVE) {
     return;
   }
-  ROLL = OPPONENTATTACK();
+  double ROLL = OPPONENTATTACK();
   if (ROLL < 1.5) {
     ANSIC(7);
     PRINT("His attack tears your armour.");
     return;
   }
   ROLL = capped(OPPONENTATTACK2(), OPP.WEAPON2);
-  tellDamage(pick(kOpponentHits));
+  tellDamage(pick(kOpponentHits), ROLL);
   PLAYERTYPE& hero = PLAYER[B];
   hero.DAMAGE += ROLL;
   if (hero.DAMAGE >= hero.SHIELD) {

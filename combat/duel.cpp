@@ -3,9 +3,8 @@
 #include <string>
 
 #include "combat/battle.h"
-#include "combat/victory.h"
+#include "flow/rankings.h"
 #include "kit/crt.h"
-#include "kit/display.h"
 #include "kit/text.h"
 #include "store/daily.h"
 #include "store/herofile.h"
@@ -13,11 +12,6 @@
 #include "store/tables.h"
 
 namespace {
-// The rank typed by the caller.
-int ENEMY = 0;
-// The typed rank names a hero within reach.
-bool FINDER = false;
-
 bool isRank(int a) {
   return a >= 1 && a <= NUMBER_OF_PLAYERS;
 }
@@ -25,27 +19,6 @@ bool isRank(int a) {
 // At most three levels below the caller; any level above.
 bool withinReach(int a) {
   return PLAYER[a].R > PLAYER[B].R - 4;
-}
-
-std::string twoWide(double x) {
-  return PADL(WHOLE(x), 2);
-}
-
-void showEntry(int a) {
-  const PLAYERTYPE& hero = PLAYER[a];
-  NL();
-  ANSIC(5);
-  PROMPT(PADL(std::to_string(a), 2) + ".  ");
-  ANSIC(3);
-  std::string name = hero.PSEUDO;
-  if (name.size() < NAMEMAX) {
-    name.append(NAMEMAX - name.size(), '.');
-  }
-  PROMPT(name);
-  ANSIC(2);
-  PRINTA("Lev=" + twoWide(hero.R) + "  W=" + twoWide(hero.WINS) + "  L=" + twoWide(hero.LOSES) +
-             "  S=" + (hero.STATUS == 1 ? "SLAIN" : "ALIVE"),
-         ABORT, NEXT);
 }
 
 // Lists the heroes within reach; false when the caller has no one to fight.
@@ -65,7 +38,7 @@ bool showList() {
       LEAVE();
     }
     if (withinReach(a)) {
-      showEntry(a);
+      SHOWRANK(a);
     }
   }
   return true;
@@ -83,18 +56,14 @@ void prepareOpponent() {
   VARY2 = SUPPLANT();
   DOGA = true;
   DOG += 1;
-  const int caller = B;
-  B = M;
-  OPP.WEAPON = FIND1();
-  OPP.WEAPON2 = FIND2();
-  B = caller;
+  OPP.WEAPON = FIND1(defender.WEAPON);
+  OPP.WEAPON2 = FIND2(defender.WEAPON);
   OPP.VEHICLE = defender.VEHICLE;
   OPP.LUCK = defender.LUCK;
   OPP.STRENGTH = defender.STRENGTH;
   OPP.DEXTERITY = defender.DEXTERITY;
   OPP.GOLD = defender.GOLD < 0 ? 0 : defender.GOLD;
   Z = defender.EXPERIENCE / 10;
-  FINDER = false;
 }
 }  // namespace
 
@@ -104,6 +73,9 @@ void DOGGIE() {
   }
   NL();
   CHECKDAY();
+  // The rank typed by the caller, and whether it names a hero within reach.
+  int ENEMY = 0;
+  bool FINDER = false;
   do {
     if (!showList()) {
       return;

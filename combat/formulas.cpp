@@ -20,7 +20,7 @@ double PLAYERATTACK() {
 double PLAYERATTACK2() {
   const PLAYERTYPE& hero = PLAYER[B];
   const double swing = U() * U();
-  return ROUNDED(swing * VARY * hero.POWER * hero.STRENGTH / (OPP.VEHICLE * OPP.LUCK * VARY2));
+  return ROUND(swing * VARY * hero.POWER * hero.STRENGTH / (OPP.VEHICLE * OPP.LUCK * VARY2));
 }
 
 double OPPONENTATTACK() {
@@ -32,5 +32,5 @@ double OPPONENTATTACK() {
 double OPPONENTATTACK2() {
   const PLAYERTYPE& hero = PLAYER[B];
   const double swing = U() * U();
-  return ROUNDED(swing * VARY2 * OPP.WEAPON2 * OPP.STRENGTH / (hero.VEHICLE * hero.LUCK * VARY));
+  return ROUND(swing * VARY2 * OPP.WEAPON2 * OPP.STRENGTH / (hero.VEHICLE * hero.LUCK * VARY));
 }

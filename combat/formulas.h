@@ -1,5 +1,5 @@
 #pragma once
-// The blow formulas of every fight.
+// The blow formulas of every fight. A damage value is a real holding a whole number.
 
 double PLAYERATTACK();
 double PLAYERATTACK2();

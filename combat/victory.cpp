@@ -11,17 +11,11 @@
 #include "store/state.h"
 #include "store/tables.h"
 
-double Z = 0;
-
 namespace {
-// The drop draw, 1 to 99.
-int OKEA = 0;
-
-double& statistic(PLAYERTYPE& hero, int k) {
-  double* const STATS[] = {&hero.STRENGTH,  &hero.INTELLIGENCE, &hero.LUCK,
-                           &hero.DEXTERITY, &hero.CONSTITUTION, &hero.CHARISMA};
-  return *STATS[k];
-}
+// The statistics a new level may raise, in the order of the draw.
+constexpr double PLAYERTYPE::*kLevelStatistics[] = {
+    &PLAYERTYPE::STRENGTH,  &PLAYERTYPE::INTELLIGENCE, &PLAYERTYPE::LUCK,
+    &PLAYERTYPE::DEXTERITY, &PLAYERTYPE::CONSTITUTION, &PLAYERTYPE::CHARISMA};
 
 void takeSpoils(PLAYERTYPE& hero, PLAYERTYPE& loser) {
   NL();
@@ -62,7 +56,8 @@ void FINDO() {
     PRINT("I wonder what it was?!?");
     return;
   }
-  OKEA = Random(99) + 1;
+  // The drop draw, 1 to 99.
+  const int OKEA = Random(99) + 1;
   if (OKEA < 10 && hero.WEAPON < MAXITEMS) {
     hero.WEAPON += 1;
     PRINT("you have found a " + WNAME[ROUNDED(hero.WEAPON)] + ".");
@@ -100,7 +95,7 @@ void LEVELUPDATE() {
     hero.R += 1;
     ANSIC(4);
     PRINT("Welcome to level " + PADL(std::to_string(ROUNDED(hero.R)), 2) + "!");
-    statistic(hero, Random(6)) += 1;
+    hero.*kLevelStatistics[Random(6)] += 1;
     hero.SHIELD += Random() * 5 + 1 + hero.CONSTITUTION / 4;
   }
   if (HANGUP) {

@@ -1,5 +1,6 @@
 #include "flow/check.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "store/daily.h"
 #include "store/herofile.h"
 #include "store/records.h"
+#include "store/saves.h"
 #include "store/state.h"
 #include "store/tables.h"
 
@@ -237,9 +239,34 @@ void checkScreens(Checker& check) {
 }
 
 // The game saves a file by writing a new one beside it.
-void checkWritable(Checker& check, const std::string& path, const char* saves) {
+void checkWritable(Checker& check, const std::string& path, const std::string& saves) {
   if (::access(path.c_str(), W_OK | X_OK) != 0) {
     check.error(path + ": cannot be written: the game saves " + saves + " there");
+  }
+}
+
+// A save replaces the file a symbolic link leads to, in the folder it is in; a file with
+// a second hard link would be split from it, the other name keeping the old text.
+void checkSharing(Checker& check) {
+  for (const std::string& path : SAVEDFILES()) {
+    std::string target;
+    if (!check.readWith([&] { target = SAVETARGET(path); })) {
+      continue;
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+      continue;
+    }
+    if (target != path) {
+      const std::size_t slash = target.rfind('/');
+      checkWritable(check, slash == std::string::npos ? "." : target.substr(0, slash + 1),
+                    path + " through its symbolic link");
+    }
+    if (st.st_nlink > 1) {
+      check.warning(path + ": has " + std::to_string(st.st_nlink) +
+                    " hard links: a save replaces it and the other names keep the old file; "
+                    "share it with a symbolic link instead");
+    }
   }
 }
 }  // namespace
@@ -273,6 +300,7 @@ int CHECKFOLDER(const std::string& FOLDER, std::ostream& OUT) {
       checkWritable(check, text, "the news and the sysop log");
       checkScreens(check);
     }
+    checkSharing(check);
   }
   return check.verdict(FOLDER);
 }

@@ -1,6 +1,7 @@
 #include "flow/entry.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "flow/lock.h"
 #include "flow/options.h"
@@ -17,24 +18,29 @@ void reportFatal(const char* message) {
 }  // namespace
 
 int RUNVISIT() {
-  int status = 0;
-  std::string fatal;
+  std::exception_ptr failure;
   try {
     MAINPROGRAM();
-  } catch (const VisitEnd& end) {
-    status = end.status;
-  } catch (const FatalError& error) {
-    fatal = error.what();
-    status = kFatalStatus;
+  } catch (const VisitEnd&) {
+  } catch (...) {
+    // A fatal error of the game's own, or anything else, memory running out included.
+    failure = std::current_exception();
   }
   CLOSELOG();
   UNLOCKGAME();
   CRT->DONE();
-  // After the terminal is given back, so the message stays readable.
-  if (!fatal.empty()) {
-    reportFatal(fatal.c_str());
+  if (!failure) {
+    return 0;
   }
-  return status;
+  // After the terminal is given back, so the message stays readable.
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    reportFatal(error.what());
+  } catch (...) {
+    reportFatal("an unknown error");
+  }
+  return kFatalStatus;
 }
 
 int STORMHALLOW(int argc, char** argv) {
@@ -60,7 +66,7 @@ int STORMHALLOW(int argc, char** argv) {
     CursesConsole console(options.charset);
     CRT = &console;
     status = RUNVISIT();
-  } catch (const FatalError& error) {
+  } catch (const std::exception& error) {
     reportFatal(error.what());
   }
   DRAINOUTPUT();

@@ -9,19 +9,23 @@
 #include "store/state.h"
 
 namespace {
-std::string dottedName(const std::string& pseudo) {
-  std::string name = pseudo;
-  if (name.size() < NAMEMAX) {
-    name.append(NAMEMAX - name.size(), '.');
-  }
-  return name;
-}
-
-std::string standing(const PLAYERTYPE& hero) {
-  return "Lev=" + PADL(WHOLE(hero.R), 2) + "  W=" + PADL(WHOLE(hero.WINS), 2) +
-         "  L=" + PADL(WHOLE(hero.LOSES), 2) + "  S=" + (hero.STATUS == 1 ? "SLAIN" : "ALIVE");
+std::string twoWide(double x) {
+  return PADL(WHOLE(x), 2);
 }
 }  // namespace
+
+void SHOWRANK(int N) {
+  const PLAYERTYPE& hero = PLAYER[N];
+  NL();
+  ANSIC(5);
+  PROMPT(PADL(std::to_string(N), 2) + ".  ");
+  ANSIC(3);
+  PROMPT(PADR(hero.PSEUDO, NAMEMAX, '.'));
+  ANSIC(2);
+  PRINTA("Lev=" + twoWide(hero.R) + "  W=" + twoWide(hero.WINS) + "  L=" + twoWide(hero.LOSES) +
+             "  S=" + (hero.STATUS == 1 ? "SLAIN" : "ALIVE"),
+         ABORT, NEXT);
+}
 
 void PLAYERLIST() {
   CHECKDAY();
@@ -31,14 +35,7 @@ void PLAYERLIST() {
   PRINT("Hero Rankings:");
   PRINT("!!!!!!!!!!!!!!");
   for (int n = 1; n <= NUMBER_OF_PLAYERS; ++n) {
-    // Each entry ends without a line end; this one closes the entry before.
-    NL();
-    ANSIC(5);
-    PROMPT(PADL(std::to_string(n), 2) + ".  ");
-    ANSIC(3);
-    PROMPT(dottedName(PLAYER[n].PSEUDO));
-    ANSIC(2);
-    PRINTA(standing(PLAYER[n]), ABORT, NEXT);
+    SHOWRANK(n);
     if (ABORT) {
       break;
     }

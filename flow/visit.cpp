@@ -1,5 +1,6 @@
 #include "flow/visit.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,13 @@
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"
+#include "kit/ending.h"
 #include "kit/textfile.h"
 #include "store/bulletin.h"
 #include "store/daily.h"
 #include "store/herofile.h"
 #include "store/records.h"
+#include "store/saves.h"
 #include "store/state.h"
 #include "store/tables.h"
 #include "town/bank.h"
@@ -59,7 +62,7 @@ constexpr std::string_view kWizard[] = {
     "as nothing more than a pile of ashes.  Re-Rolled!   ",
 };
 
-void TITLE() {
+void title() {
   for (const BannerLine& line : kBanner) {
     PRT(line.left);
     ANSIC(line.colour);
@@ -75,7 +78,7 @@ void QUICKEXIT() {
 }
 
 // The user name is the only key: exact, and the last match wins.
-void LOGIN() {
+void login() {
   FOUND = false;
   for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
     if (PLAYER[i].NAME == NAME) {
@@ -92,7 +95,7 @@ void LOGIN() {
   CREATE(true);
 }
 
-void STARTVISIT() {
+void startVisit() {
   GONADO = true;
   HANGUP = 0;
   VARY = SUPPLANT();
@@ -107,22 +110,28 @@ void STARTVISIT() {
   NAME = THISUSER.NAME.substr(0, NAMEMAX);
 }
 
+// Counted down below 0 by visits beyond the day's three, and no further than the file
+// can hold.
+void USEVISIT() {
+  PLAYER[B].FLIGHTS = std::max(PLAYER[B].FLIGHTS - 1, SHORTMIN);
+}
+
 // A hero with no visits left today may look around but not fight.
-void TAKEVISIT() {
+void takeVisit() {
   if (PLAYER[B].FLIGHTS < 1) {
     TRIPS = 12;
     DOG = 4;
   }
-  PLAYER[B].FLIGHTS = PLAYER[B].FLIGHTS - 1;
+  USEVISIT();
 }
 
 // The same fresh start as the caller's own re-roll, and it costs a visit.
-void REROLLHERO() {
+void rerollHero() {
   CREATE(false);
-  PLAYER[B].FLIGHTS = PLAYER[B].FLIGHTS - 1;
+  USEVISIT();
 }
 
-void EVILWIZARD() {
+void evilWizard() {
   if (PLAYER[B].LOSES <= 4 * (PLAYER[B].WINS + 1)) {
     return;
   }
@@ -132,37 +141,37 @@ void EVILWIZARD() {
   }
   NL();
   PAUSESCR();
-  REROLLHERO();
+  rerollHero();
 }
 
-void QUIT() {
+void quit() {
   YNQ("LEAVE ESMOR? Are you sure?");
   if (YN()) {
     PLAY = false;
   }
 }
 
-void VERSION() {
+void version() {
   ANSIC(2);
   PRINT("This Is Stormhallow version 2.0");
   PAUSESCR();
 }
 
-void PLUG() {
+void plug() {
   PRINTFILE(GFILESPATH + "plug.hlw");
 }
 
-void REROLL() {
+void reroll() {
   PRINT("Please note that this will completely purge");
   PRINT("your current hero of all atributes!");
   NL();
   YNQ("Are you sure you want to REROLL your character? ");
   if (YN()) {
-    REROLLHERO();
+    rerollHero();
   }
 }
 
-void CREST() {
+void crest() {
   NL();
   ANSIC(3);
   PRINT("Your family crest has been stolen, they");
@@ -178,12 +187,12 @@ void CREST() {
   }
 }
 
-void BATTLECRY() {
+void battleCry() {
   VIC();
   PLAYER[B].GASPD = UGH3;
 }
 
-void REROLLGAME() {
+void rerollGame() {
   if (!SO) {
     return;
   }
@@ -208,15 +217,15 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {'Q', QUIT},        {'V', VERSION},      {'P', PLUG},      {'1', AFIGHT},   {'2', BFIGHT},
+    {'Q', quit},        {'V', version},      {'P', plug},      {'1', AFIGHT},   {'2', BFIGHT},
     {'3', CFIGHT},      {'4', DFIGHT},       {'5', EFIGHT},    {'C', CHSTATS},  {'H', HEAL},
     {'W', WEAPONSHOP},  {'L', LEVELUPDATE},  {'A', DOGGIE},    {'D', DOCS},     {'G', GAMBLE},
-    {'F', LISTPLAYERS}, {'R', PLAYERLIST},   {'S', STATSHOW},  {'T', TRAINING}, {'X', REROLL},
+    {'F', LISTPLAYERS}, {'R', PLAYERLIST},   {'S', STATSHOW},  {'T', TRAINING}, {'X', reroll},
     {'+', DEPOBANK},    {'-', WITHDRAWBANK}, {'?', MENUIT},    {'E', BULLETIN}, {'Z', SPY},
-    {'@', REROLLGAME},  {'*', CREST},        {'#', BATTLECRY},
+    {'@', rerollGame},  {'*', crest},        {'#', battleCry},
 };
 
-void RUNCOMMAND(unsigned char OPTY) {
+void runCommand(unsigned char OPTY) {
   for (const Command& command : kCommands) {
     if (command.key == OPTY) {
       command.run();
@@ -225,32 +234,33 @@ void RUNCOMMAND(unsigned char OPTY) {
   }
 }
 
-void COMMANDLOOP() {
+void commandLoop() {
   do {
     LEVELUPDATE();
     VARY2 = 1;
-    EVILWIZARD();
+    evilWizard();
     NL();
     NL();
     ANSIC(4);
     PROMPT("Command (?): ");
     unsigned char OPTY = 0;
     ONEK(OPTY, kCommandKeys);
-    RUNCOMMAND(OPTY);
+    runCommand(OPTY);
   } while (PLAY && GONADO && !HANGUP);
 }
 }  // namespace
 
 void MAINPROGRAM() {
   IPORT();
-  STARTVISIT();
+  startVisit();
   LOCKGAME();
+  CLEARTEMPORARIES();
   CLS();
   NL();
   NL();
   CREDITS();
   CLS();
-  TITLE();
+  title();
   NL();
   PRINT("News Bulletin:");
   NL();
@@ -259,14 +269,14 @@ void MAINPROGRAM() {
     RETURN();
   }
   READROSTER();
-  LOGIN();
+  login();
   if (PLAYER[B].STATUS == 1) {
     NL();
     ANSIC(3);
     PRINT("A defeat was lead over you by " + PLAYER[B].KILLER + ".");
   }
   CHECKDAY();
-  TAKEVISIT();
+  takeVisit();
   NL();
   PAUSESCR();
   CLS();
@@ -279,9 +289,10 @@ void MAINPROGRAM() {
   }
   STATSHOW();
   PLAY = true;
-  COMMANDLOOP();
+  commandLoop();
   SYSOPLOG("#*#*# " + THISUSER.NAME + " Played Stormhallow.");
   if (GONADO) {
     LEAVE();
   }
+  RETURN();
 }

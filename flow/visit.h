@@ -1,5 +1,5 @@
 #pragma once
 // The main program of a visit: start-up, login, the command loop and the end.
 
-// Runs the visit; ends by returning (the caller closes up) or by throwing VisitEnd.
-void MAINPROGRAM();
+// Runs the visit; it never returns: every end throws to the program entry (kit/ending.h).
+[[noreturn]] void MAINPROGRAM();

@@ -10,8 +10,7 @@
 #include <memory>
 #include <sstream>
 
-#include "kit/crt.h"
-#include "kit/display.h"
+#include "kit/console.h"
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "store/state.h"
@@ -74,19 +73,11 @@ ScreenModel& freshVisit() {
   for (const auto& [path, contents] : demo) {
     putFile(path, contents);
   }
-  CLOSELOG();
-  HANGUP = 0;
-  ADDTOFORE = 0;
-  THISUSER = USERREC{};
+  // The random source too: an input found in a long run shows the same when run alone.
+  RESETWORLD();
   THISUSER.NAME = "Fuzz";
-  THISUSER.LINELEN = 80;
   OKANSI = true;
-  SO = false;
-  GFILESPATH = "text/";
-  DATAPATH = "data/";
   SYSOPFFN = "text/fuzz.log";
-  PARAMFN.clear();
-  RESETSTATE();
   screen = std::make_unique<ScreenModel>();
   CRT = screen.get();
   return *screen;

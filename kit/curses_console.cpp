@@ -66,12 +66,31 @@ void installEmergencyRestore() {
   action.sa_handler = emergencyRestore;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  for (int signum : {SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGABRT, SIGXCPU, SIGXFSZ}) {
+  for (int signum : {SIGINT, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGABRT, SIGXCPU}) {
     sigaction(signum, &action, nullptr);
   }
   signal(SIGPIPE, SIG_IGN);
   // A door has no shell to stop to; ignored, it also spares curses two calls a screen update.
   signal(SIGTSTP, SIG_IGN);
+  // A write past the file-size limit then fails, and the save that made it with it.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+// A crash gives the terminal back too, and still ends as the crash it is. Its handler runs
+// on a stack of its own, since the program's may be what overflowed.
+void installCrashRestore() {
+  static char crashStack[64 * 1024];
+  stack_t alternate{};
+  alternate.ss_sp = crashStack;
+  alternate.ss_size = sizeof crashStack;
+  sigaltstack(&alternate, nullptr);
+  struct sigaction action {};
+  action.sa_handler = emergencyRestore;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_ONSTACK;
+  for (int signum : {SIGSEGV, SIGBUS, SIGFPE}) {
+    sigaction(signum, &action, nullptr);
+  }
 }
 
 // Curses draws into a pipe, and what it drew goes to the terminal in one write per screen
@@ -342,53 +361,6 @@ void awaitPlaceReport(double deadline) {
     left = deadline - monotonicSeconds();
   }
 }
-
-// Keys without a character arrive as 0 and a second code, as on a PC keyboard.
-unsigned char secondCode(const std::string& seq) {
-  struct Entry {
-    const char* seq;
-    unsigned char code;
-  };
-  static constexpr Entry kKeys[] = {
-      {"[A", 72},   {"[B", 80},   {"[C", 77},   {"[D", 75},   {"[H", 71},    {"[F", 79},
-      {"OA", 72},   {"OB", 80},   {"OC", 77},   {"OD", 75},   {"OH", 71},    {"OF", 79},
-      {"OP", 59},   {"OQ", 60},   {"OR", 61},   {"OS", 62},   {"[1~", 71},   {"[2~", 82},
-      {"[3~", 83},  {"[4~", 79},  {"[5~", 73},  {"[6~", 81},  {"[7~", 71},   {"[8~", 79},
-      {"[11~", 59}, {"[12~", 60}, {"[13~", 61}, {"[14~", 62}, {"[15~", 63},  {"[17~", 64},
-      {"[18~", 65}, {"[19~", 66}, {"[20~", 67}, {"[21~", 68}, {"[23~", 133}, {"[24~", 134},
-      {"[[A", 59},  {"[[B", 60},  {"[[C", 61},  {"[[D", 62},  {"[[E", 63}};
-  for (const Entry& e : kKeys) {
-    if (seq == e.seq) {
-      return e.code;
-    }
-  }
-  return 0;
-}
-
-// Length of the escape sequence at the start of s (after ESC), 0 if incomplete.
-std::size_t sequenceLength(const std::string& s) {
-  if (s.size() < 2) {
-    return 0;
-  }
-  if (s[1] == 'O') {
-    return s.size() >= 3 ? 3 : 0;
-  }
-  if (s[1] != '[') {
-    return 1;  // a lone ESC followed by an ordinary key
-  }
-  std::size_t i = 2;
-  if (i < s.size() && s[i] == '[') {
-    return s.size() >= 4 ? 4 : 0;
-  }
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x40 && c <= 0x7e) {
-      return i + 1;
-    }
-    ++i;
-  }
-  return 0;
-}
 }  // namespace
 
 CursesConsole::CursesConsole(std::optional<Charset> charset)
@@ -396,6 +368,7 @@ CursesConsole::CursesConsole(std::optional<Charset> charset)
   useCharset(charset_);
   haveSavedTerminal = tcgetattr(kOut, &savedTerminal) == 0;
   installEmergencyRestore();
+  installCrashRestore();
   // A hang-up before start-up is done must not kill the game with the terminal raw.
   CHECKHANGUP();
   watchResize();
@@ -559,45 +532,13 @@ bool CursesConsole::readInput(int waitMs) {
   return false;
 }
 
-// Turns the bytes read into keys: Enter as 13 whatever the terminal sends for it, its
-// backspace key as 8, and keys without a character as 0 and a second code.
+// Turns the bytes read into keys; the rest of an escape sequence cut short may be on its
+// way, so it is waited for a moment.
 void CursesConsole::decode() {
-  std::size_t i = 0;
-  while (i < bytes_.size()) {
-    auto c = static_cast<unsigned char>(bytes_[i]);
-    if (c == 27) {
-      std::size_t length = sequenceLength(bytes_.substr(i));
-      if (length == 0) {
-        if (!readInput(kEscWaitMs)) {
-          keys_.push_back(27);
-          ++i;
-        }
-        continue;
-      }
-      if (length == 1) {
-        keys_.push_back(27);
-      } else if (unsigned char code = secondCode(bytes_.substr(i + 1, length - 1)); code != 0) {
-        keys_.push_back(0);
-        keys_.push_back(code);
-      }
-      i += length;
-      afterReturn_ = false;
-      continue;
-    }
-    ++i;
-    if ((c == 10 || c == 0) && afterReturn_) {
-      afterReturn_ = false;
-      continue;
-    }
-    afterReturn_ = c == 13;
-    if (c == 10) {
-      c = 13;
-    } else if (c == 127) {
-      c = 8;
-    }
-    keys_.push_back(c);
+  decoder_.decode(bytes_, keys_, false);
+  while (!bytes_.empty()) {
+    decoder_.decode(bytes_, keys_, !readInput(kEscWaitMs));
   }
-  bytes_.clear();
 }
 
 unsigned char CursesConsole::READKEY() {

@@ -8,6 +8,7 @@
 
 #include "kit/console.h"
 #include "kit/cp437.h"
+#include "kit/keys.h"
 
 class CursesConsole : public Console {
  public:
@@ -44,7 +45,7 @@ class CursesConsole : public Console {
   Charset charset_;
   std::string bytes_;               // read from the terminal, not yet made keys
   std::deque<unsigned char> keys_;  // keys ready for READKEY
-  bool afterReturn_ = false;
+  KeyDecoder decoder_;
   double lastPoll_ = -1;
   double shownAt_ = 0;  // when the screen was last brought up to date, or a wait ended
 };

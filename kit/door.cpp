@@ -7,8 +7,10 @@
 
 #include "kit/console.h"
 #include "kit/crt.h"
+#include "kit/display.h"
 #include "kit/dropfile.h"
 #include "kit/ending.h"
+#include "kit/random.h"
 #include "kit/textfile.h"
 
 USERREC THISUSER;
@@ -19,8 +21,9 @@ bool OKANSI = false;
 bool INCOM = false;
 double TIMELEFT = 0;
 double TIMEON = 0;
-std::string GFILESPATH;
-std::string DATAPATH;
+// IPORT sets both again: the game's files are always in these two folders.
+std::string GFILESPATH = "text/";
+std::string DATAPATH = "data/";
 std::string SYSOPFFN;
 std::FILE* SYSOPF = nullptr;
 std::string PARAMFN;
@@ -108,7 +111,7 @@ void IPORT() {
   } else if (!f.open(PARAMFN)) {
     writeStraight("Parameter file not found.\r\n");
     UPDATETHESCREEN();
-    throw VisitEnd{0};
+    RETURN();
   }
   if (ISDROPFILE(PARAMFN)) {
     READDROPFILE(f);
@@ -158,7 +161,18 @@ void CLOSELOG() {
   }
 }
 
-[[noreturn]] void RETURN() {
+void RESETKIT() {
+  HANGUP = 0;
+  ADDTOFORE = 0;
+  THISUSER = USERREC{};
+  USERNUM = 0;
+  CS = SO = OKANSI = INCOM = false;
+  TIMELEFT = TIMEON = 0;
+  GFILESPATH = "text/";
+  DATAPATH = "data/";
+  SYSOPFFN.clear();
   CLOSELOG();
-  throw VisitEnd{0};
+  PARAMFN.clear();
+  PARAMLINES.clear();
+  RESETRANDOM();
 }

@@ -41,7 +41,9 @@ std::string READPARAMLINES();
 void IPORT();
 void SYSOPLOG(std::string_view I);
 void SL1(std::string_view I);
-[[noreturn]] void RETURN();
 bool DIREXIST(const std::string& ST_DIR);
 // Closes the sysop log if it is open; every end of the program calls it.
 void CLOSELOG();
+// Puts the kit's globals back as at program start (the sysop log closed, the random source
+// at its start); the console and the clock stay whatever the caller put in place.
+void RESETKIT();

@@ -1,5 +1,12 @@
 #include "kit/ending.h"
 
+#include "kit/door.h"
+
+[[noreturn]] void RETURN() {
+  CLOSELOG();
+  throw VisitEnd{};
+}
+
 [[noreturn]] void FATAL(const std::string& file, int line, const std::string& what) {
   std::string where = file;
   if (line > 0) {

@@ -6,6 +6,11 @@ SeededRandom production;
 
 RandomSource* RNG = &production;
 
+void RESETRANDOM() {
+  production = SeededRandom();
+  RNG = &production;
+}
+
 double SeededRandom::next() {
   std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;

@@ -23,5 +23,8 @@ class SeededRandom : public RandomSource {
 
 extern RandomSource* RNG;
 
+// Puts the fixed-seed source back at its start, and in use.
+void RESETRANDOM();
+
 double Random();    // uniform real in [0, 1)
 int Random(int n);  // uniform integer 0 to n - 1

@@ -112,8 +112,12 @@ int VALUE(std::string_view I) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(r.value & 0xffff));
 }
 
+double ROUND(double x) {
+  return std::nearbyint(x);
+}
+
 int ROUNDED(double x) {
-  double r = std::nearbyint(x);
+  double r = ROUND(x);
   if (!(r >= std::numeric_limits<int>::min())) {
     return std::numeric_limits<int>::min();
   }
@@ -129,11 +133,24 @@ std::string WHOLE(double x) {
   return text;
 }
 
+namespace {
+std::size_t shortBy(std::string_view text, int w) {
+  return static_cast<int>(text.size()) < w ? static_cast<std::size_t>(w) - text.size() : 0;
+}
+}  // namespace
+
+std::string ROUNDTEXT(double x) {
+  return WHOLE(ROUND(x));
+}
+
 std::string PADL(std::string_view text, int w) {
-  std::string out;
-  if (static_cast<int>(text.size()) < w) {
-    out.assign(static_cast<std::size_t>(w) - text.size(), ' ');
-  }
+  std::string out(shortBy(text, w), ' ');
   out += text;
+  return out;
+}
+
+std::string PADR(std::string_view text, int w, char fill) {
+  std::string out(text);
+  out.append(shortBy(text, w), fill);
   return out;
 }

@@ -12,9 +12,14 @@ std::string TCH(std::string_view I);
 // The whole number at the start of a typed text, forgiving trailing rubbish; its low 16 bits.
 int VALUE(std::string_view I);
 
-// Round: to the nearest integer, an exact half to the even neighbour.
+// Round: to the nearest whole number, an exact half to the even neighbour; as a real, as
+// an int (held within its range) and as text.
+double ROUND(double x);
 int ROUNDED(double x);
+std::string ROUNDTEXT(double x);
 // Whole number: written without decimals, an exact half away from zero.
 std::string WHOLE(double x);
 // Width w: padded on the left with blanks to at least w characters, never cut.
 std::string PADL(std::string_view text, int w);
+// Filled out on the right with `fill` to at least w characters, never cut.
+std::string PADR(std::string_view text, int w, char fill = ' ');

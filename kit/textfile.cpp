@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,9 @@ bool slurp(std::FILE* f, std::string& out) {
   }
   return std::ferror(f) == 0;
 }
+
+// Room for the longest number the game writes: a real near its limit has 309 digits.
+constexpr std::size_t kRealMax = 400;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -172,24 +176,91 @@ long TextFile::readInt(const std::string& what) {
 
 double TextFile::readReal(const std::string& what) {
   std::string t = token(what);
-  if (!isReal(t) || t.size() > 64) {
+  if (!isReal(t) || t.size() > kRealMax) {
     fail("expected " + what + " (a number), found \"" + t + "\"");
   }
-  return std::strtod(t.c_str(), nullptr);
+  const double v = std::strtod(t.c_str(), nullptr);
+  // Beyond the largest real: it would be saved as "inf", which no reader takes.
+  if (!std::isfinite(v)) {
+    fail("expected " + what + " (a number), found \"" + t + "\": too large to hold");
+  }
+  return v;
 }
 
 void TextFile::fail(const std::string& what) const {
   FATAL(name_, line_, what);
 }
 
+namespace {
+// The kernel's own limit on links followed in a row.
+constexpr int kMaxLinks = 40;
+
+bool isLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string linkText(const std::string& path) {
+  std::string text(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+    if (n < 0) {
+      FATAL(path, 0, std::string("cannot be followed (") + std::strerror(errno) + ")");
+    }
+    if (static_cast<std::size_t>(n) < text.size()) {
+      text.resize(static_cast<std::size_t>(n));
+      return text;
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
+[[noreturn]] void cannotWrite(const std::string& path, int error) {
+  FATAL(path, 0, std::string("cannot be written (") + std::strerror(error) + ")");
+}
+
+// Keeps the old file's owner and group as far as this process may: only root may give a
+// file away, and others only to a group of their own. What cannot be kept is no reason
+// to lose the save.
+void keepOwner(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+}
+}  // namespace
+
+std::string SAVETARGET(const std::string& path) {
+  std::string file = path;
+  for (int hops = 0; isLink(file); ++hops) {
+    if (hops == kMaxLinks) {
+      cannotWrite(path, ELOOP);
+    }
+    const std::string target = linkText(file);
+    const std::size_t slash = file.rfind('/');
+    file = target.starts_with('/') || slash == std::string::npos
+               ? target
+               : file.substr(0, slash + 1) + target;
+  }
+  return file;
+}
+
+std::string TEMPORARYFILE(const std::string& file) {
+  return file + ".tmp";
+}
+
 void SAVEFILE(const std::string& path, const std::string& contents) {
-  const std::string temporary = path + ".tmp";
+  const std::string target = SAVETARGET(path);
+  const std::string temporary = TEMPORARYFILE(target);
   struct stat old {};
-  const bool existed = ::stat(path.c_str(), &old) == 0;
+  const bool existed = ::stat(target.c_str(), &old) == 0;
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    FATAL(path, 0, std::string("cannot be written (") + std::strerror(errno) + ")");
+    cannotWrite(path, errno);
   }
+  if (existed) {
+    keepOwner(fd, old);
+  }
+  // After the owner: giving a file away clears its set-id bits.
   bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;
   std::size_t done = 0;
   while (ok && done < contents.size()) {
@@ -205,10 +276,10 @@ void SAVEFILE(const std::string& path, const std::string& contents) {
   ok = ok && ::fsync(fd) == 0;
   int error = errno;
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+  ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     error = errno != 0 ? errno : error;
     ::unlink(temporary.c_str());
-    FATAL(path, 0, std::string("cannot be written (") + std::strerror(error) + ")");
+    cannotWrite(path, error);
   }
 }

@@ -45,7 +45,12 @@ class TextFile {
   int line_ = 1;
 };
 
-// Replaces a file whole: the new text goes to a temporary file in the same folder, is
-// flushed to disk and renamed over the old one, which keeps its permissions. A failure
-// is fatal and leaves the old file as it was.
+// Replaces a file whole: the new text goes to a temporary file beside it, is flushed to
+// disk and renamed over the old one, which keeps its owner, group and permissions. A file
+// reached through symbolic links is replaced where they lead, and the links stay. A
+// failure is fatal and leaves the old file as it was.
 void SAVEFILE(const std::string& path, const std::string& contents);
+// The file a save of `path` replaces: `path` with its symbolic links followed.
+std::string SAVETARGET(const std::string& path);
+// Where a save of `file` writes its new text first.
+std::string TEMPORARYFILE(const std::string& file);

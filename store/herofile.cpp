@@ -1,5 +1,8 @@
 #include "store/herofile.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 #include "kit/crt.h"
@@ -38,8 +41,9 @@ void saveRoster(const std::string& text) {
 // The file's integers are 16-bit; anything wider would not survive a save.
 int readShort(TextFile& f, const std::string& what) {
   long v = f.readInt(what);
-  if (v < -32768 || v > 32767) {
-    f.fail("expected " + what + " (from -32768 to 32767), found " + std::to_string(v));
+  if (v < SHORTMIN || v > SHORTMAX) {
+    f.fail("expected " + what + " (from " + std::to_string(SHORTMIN) + " to " +
+           std::to_string(SHORTMAX) + "), found " + std::to_string(v));
   }
   return static_cast<int>(v);
 }
@@ -86,12 +90,20 @@ void readHero(TextFile& f, int i) {
   f.skipLine();
 }
 
+// A real as the file can hold it: a sum grown past the largest real is saved as the
+// largest, and what is no number at all as 0, so that the reader takes back every roster
+// the game writes.
+double held(double x) {
+  return std::isnan(x) ? 0 : std::clamp(x, -DBL_MAX, DBL_MAX);
+}
+
 std::string numbersLine(const PLAYERTYPE& p) {
-  auto r = [](double x) { return std::to_string(ROUNDED(x)) + " "; };
+  auto r = [](double x) { return ROUNDTEXT(held(x)) + " "; };
+  auto w = [](double x) { return WHOLE(held(x)); };
   return r(p.STRENGTH) + r(p.INTELLIGENCE) + r(p.LUCK) + r(p.DEXTERITY) + r(p.CONSTITUTION) +
-         r(p.CHARISMA) + WHOLE(p.EXPERIENCE) + " " + r(p.R) + r(p.SHIELD) + r(p.WEAPON) +
-         r(p.VEHICLE) + WHOLE(p.GOLD) + "  " + std::to_string(p.FLIGHTS) + " " + WHOLE(p.BANK) +
-         " " + r(p.WINS) + r(p.LOSES) + std::to_string(p.PLUS);
+         r(p.CHARISMA) + w(p.EXPERIENCE) + " " + r(p.R) + r(p.SHIELD) + r(p.WEAPON) + r(p.VEHICLE) +
+         w(p.GOLD) + "  " + std::to_string(p.FLIGHTS) + " " + w(p.BANK) + " " + r(p.WINS) +
+         r(p.LOSES) + std::to_string(p.PLUS);
 }
 
 std::string rosterText() {

@@ -1,5 +1,7 @@
 #include "store/state.h"
 
+#include "kit/door.h"
+
 TABLE<PLAYERTYPE, MAXPLAYERS> PLAYER;
 int NUMBER_OF_PLAYERS = 0;
 int B = 0;
@@ -16,6 +18,7 @@ TABLE<double, MAXITEMS> W3;
 TABLE<double, MAXLEVELS> REQUIRED;
 
 OPPONENT OPP;
+double Z = 0;
 
 int TRIPS = 0;
 int DOG = 0;
@@ -42,6 +45,7 @@ void RESETSTATE() {
   W3.fill(0);
   REQUIRED.fill(0);
   OPP = OPPONENT{};
+  Z = 0;
   TRIPS = DOG = 0;
   VARY = VARY2 = 1;
   DOGA = PLAY = GONADO = FOUND = false;
@@ -49,4 +53,9 @@ void RESETSTATE() {
   RESULT.fill({});
   BLT.fill({});
   ABORT = NEXT = false;
+}
+
+void RESETWORLD() {
+  RESETKIT();
+  RESETSTATE();
 }

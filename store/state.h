@@ -60,16 +60,24 @@ constexpr int MAXRECORDS = 30;
 constexpr std::size_t NAMEMAX = 30;
 constexpr std::size_t CRYMAX = 60;
 constexpr std::size_t RECORDMAX = 80;
+// The range of the hero's whole-number fields (STATUS, FLIGHTS, PLUS), 16 bits in the file.
+constexpr int SHORTMIN = -32768;
+constexpr int SHORTMAX = 32767;
 
 // Tables indexed from 1, as the game counts; element 0 is unused.
 template <typename T, int N>
 using TABLE = std::array<T, N + 1>;
 
+// The six characteristics as the town numbers them on screen, 1 to 6.
+inline constexpr TABLE<double PLAYERTYPE::*, 6> CHARACTERISTIC = {
+    nullptr,           &PLAYERTYPE::STRENGTH,     &PLAYERTYPE::INTELLIGENCE, &PLAYERTYPE::DEXTERITY,
+    &PLAYERTYPE::LUCK, &PLAYERTYPE::CONSTITUTION, &PLAYERTYPE::CHARISMA};
+
 extern TABLE<PLAYERTYPE, MAXPLAYERS> PLAYER;
 extern int NUMBER_OF_PLAYERS;
-extern int B;  // the caller's hero
-extern int M;  // the hero being fought
-extern int A;  // scratch index
+extern int B;             // the caller's hero
+extern int M;             // the hero being fought
+extern int A;             // scratch index
 extern std::string NAME;  // the caller's user name
 extern int NUMBER;        // a count read from a file
 
@@ -81,6 +89,8 @@ extern TABLE<double, MAXITEMS> W3;
 extern TABLE<double, MAXLEVELS> REQUIRED;
 
 extern OPPONENT OPP;
+// The experience award of the opponent being fought.
+extern double Z;
 
 extern int TRIPS;
 extern int DOG;
@@ -96,5 +106,8 @@ extern TABLE<std::string, 4> BLT;
 extern bool ABORT;
 extern bool NEXT;
 
-// Puts every global of the game state back as at program start (tests run many visits).
+// Puts every global of the game state back as at program start.
 void RESETSTATE();
+// Puts the whole world back as at program start, the kit and the game state: tests, fuzz
+// targets and tools run many visits in one process.
+void RESETWORLD();

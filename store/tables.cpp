@@ -23,10 +23,6 @@ void loadNumbers(const char* file, const char* what, TABLE<double, N>& table) {
     f.skipLine();
   }
 }
-
-int heldWeapon() {
-  return ROUNDED(PLAYER[B].WEAPON);
-}
 }  // namespace
 
 void READWEAPONS() {
@@ -68,12 +64,20 @@ void LOADTABLES() {
   READLEVELS();
 }
 
+double FIND1(double WEAPON) {
+  return W2[ROUNDED(WEAPON)];
+}
+
+double FIND2(double WEAPON) {
+  return W3[ROUNDED(WEAPON)];
+}
+
 double FIND1() {
-  return W2[heldWeapon()];
+  return FIND1(PLAYER[B].WEAPON);
 }
 
 double FIND2() {
-  return W3[heldWeapon()];
+  return FIND2(PLAYER[B].WEAPON);
 }
 
 double SUPPLANT() {

@@ -16,8 +16,7 @@
 
 #include "combat/areas.h"
 #include "combat/victory.h"
-#include "kit/crt.h"
-#include "kit/door.h"
+#include "kit/console.h"
 #include "kit/ending.h"
 #include "kit/random.h"
 #include "kit/screen_model.h"
@@ -232,12 +231,8 @@ int main(int argc, char** argv) {
   const int careers = argc > 2 ? std::max(1, std::atoi(argv[2])) : 25;
   const fs::path folder = scratch() / ("stormhallow-balance-" + std::to_string(::getpid()));
   install(fs::absolute(argv[1]), folder);
-  SeededRandom seeded;
-  RNG = &seeded;
+  RESETWORLD();
   CRT = &bot;
-  RESETSTATE();
-  DATAPATH = "data/";
-  GFILESPATH = "text/";
   LOADTABLES();
 
   std::map<int, std::vector<int>> days;

@@ -7,16 +7,8 @@
 #include "store/herofile.h"
 #include "store/state.h"
 
-namespace {
-// The caller answered with an empty line: heal every wound.
-bool HEALALL = false;
-// The points to heal.
-double OPT = 0;
-}  // namespace
-
 void HEAL() {
   PLAYERTYPE& hero = PLAYER[B];
-  HEALALL = false;
   CLS();
   ANSIC(5);
   PRINT("Clerics want " + std::to_string(ROUNDED(8 * hero.R)) + " Steel pieces per wound.");
@@ -27,8 +19,10 @@ void HEAL() {
   PROMPT("How many do points do you want healed? ");
   std::string typed;
   INPUT(typed, 3);
-  HEALALL = typed.empty();
-  OPT = VALUE(typed);
+  // An empty answer heals every wound.
+  const bool HEALALL = typed.empty();
+  // The points to heal.
+  double OPT = VALUE(typed);
   if (OPT < 0) {
     OPT = 0;
   }

@@ -23,9 +23,6 @@ constexpr Prize kPrizes[] = {
     {15, 10, "You shot 50% of the targets and win "},
     {30, 3, "You shot %25 of the targets and win "},
 };
-
-// The roll, 1 to 99.
-int OKEA = 0;
 }  // namespace
 
 void GAMBLE() {
@@ -54,7 +51,8 @@ void GAMBLE() {
   if (wager < 1 || wager > hero.GOLD || wager > kMaxWager) {
     return;
   }
-  OKEA = Random(99) + 1;
+  // The roll, 1 to 99.
+  const int OKEA = Random(99) + 1;
   for (const Prize& prize : kPrizes) {
     if (OKEA <= prize.highestRoll) {
       const double won = wager * prize.factor;

@@ -6,19 +6,13 @@
 #include "kit/text.h"
 #include "store/state.h"
 
-namespace {
-std::string roundText(double x) {
-  return std::to_string(ROUNDED(x));
-}
-}  // namespace
-
 void STATSHOW() {
   const PLAYERTYPE& p = PLAYER[B];
   CLS();
   ANSIC(5);
-  PRINT("Name: " + p.PSEUDO + "   Level: " + roundText(p.R));
+  PRINT("Name: " + p.PSEUDO + "   Level: " + ROUNDTEXT(p.R));
   ANSIC(3);
-  PRINT("W/L: " + roundText(p.WINS) + "/" + roundText(p.LOSES) + "   Exp: " + WHOLE(p.EXPERIENCE));
+  PRINT("W/L: " + ROUNDTEXT(p.WINS) + "/" + ROUNDTEXT(p.LOSES) + "   Exp: " + WHOLE(p.EXPERIENCE));
   NL();
   ANSIC(4);
   PRINT("Steel  (in hand): " + WHOLE(p.GOLD));

@@ -11,27 +11,8 @@
 #include "store/tables.h"
 
 namespace {
-constexpr std::size_t kColumn = 25;
-
-// The weapon and armour names of the list row being built.
-std::string STRIP;
-std::string CROSS;
-// The last one-key answer.
-unsigned char OPTY = 0;
-
-// Pads a name to its column; a longer name is kept whole and shifts the row.
-void padToColumn(std::string& name) {
-  if (name.size() < kColumn) {
-    name.append(kColumn - name.size(), ' ');
-  }
-}
-
-void STRAIT() {
-  padToColumn(STRIP);
-}
-void STRIPE() {
-  padToColumn(CROSS);
-}
+// The width of the name columns; a longer name is kept whole and shifts the row.
+constexpr int kColumn = 25;
 
 // No deal is ever made from an answer given by a line that has dropped.
 void leaveIfHungUp() {
@@ -40,11 +21,14 @@ void leaveIfHungUp() {
   }
 }
 
-void ask(std::string_view question, std::string_view keys) {
+// The key of the answer.
+unsigned char ask(std::string_view question, std::string_view keys) {
   NL();
   PROMPT(question);
+  unsigned char OPTY = 0;
   ONEK(OPTY, keys);
   leaveIfHungUp();
+  return OPTY;
 }
 
 void WEAPONLIST() {
@@ -57,10 +41,8 @@ void WEAPONLIST() {
     const std::string price = PADL(WHOLE(COST[n]), 9);
     const std::string number = PADL(std::to_string(n), 2);
     ANSIC(4);
-    STRIP = WNAME[n];
-    STRAIT();
-    CROSS = SNAME[n];
-    STRIPE();
+    const std::string STRIP = PADR(WNAME[n], kColumn);
+    const std::string CROSS = PADR(SNAME[n], kColumn);
     PRINTA("  " + number + ">  " + STRIP + "   " + CROSS + "   " + price, ABORT, NEXT);
     NL();
     if (ABORT) {
@@ -91,7 +73,7 @@ bool purchase() {
     PRINT("You don not have enough Steel .");
     return true;
   }
-  ask("(W)eapon or (A)rmour: ", "WA");
+  const unsigned char OPTY = ask("(W)eapon or (A)rmour: ", "WA");
   YNQ("Are you sure you want buy it? ");
   const bool sure = YN();
   leaveIfHungUp();
@@ -114,21 +96,21 @@ bool purchase() {
 }
 
 // The two offers differ in form: the weapon's amount is unpadded, the armour's in width 7.
-void offer(const std::string& amount) {
-  ask("I will purchase it for " + amount + ", okay? ", "YN");
+// True when the caller takes it.
+bool offer(const std::string& amount) {
+  return ask("I will purchase it for " + amount + ", okay? ", "YN") == 'Y';
 }
 
 // Gives false when the caller leaves the shop.
 bool sale() {
-  ask("(W)eapon,(A)rmour,(Q)uit : ", "AWQ");
+  const unsigned char OPTY = ask("(W)eapon,(A)rmour,(Q)uit : ", "AWQ");
   PLAYERTYPE& hero = PLAYER[B];
   if (OPTY == 'Q') {
     return false;
   }
   if (OPTY == 'W') {
     const double X = hero.CHARISMA * COST[ROUNDED(hero.WEAPON)] * 0.05;
-    offer(WHOLE(X));
-    if (OPTY == 'Y') {
+    if (offer(WHOLE(X))) {
       ANSIC(7);
       PRINT("Is it Dwarven Made?");
       hero.WEAPON = 1;
@@ -136,8 +118,7 @@ bool sale() {
     }
   } else {
     const double X = hero.CHARISMA * 0.05 * COST[ROUNDED(hero.VEHICLE)];
-    offer(PADL(WHOLE(X), 7));
-    if (OPTY == 'Y') {
+    if (offer(PADL(WHOLE(X), 7))) {
       PRINT("Fine Craftsmanship!");
       hero.VEHICLE = 1;
       hero.GOLD += X;
@@ -155,8 +136,7 @@ void WEAPONSHOP() {
   PRINT("$$$$$$$$$$$$$$$$$$$$");
   bool inShop = true;
   while (inShop) {
-    ask("(B)rowse, (S)ell, (P)urchase, or (Q)uit? ", "BSQP");
-    switch (OPTY) {
+    switch (ask("(B)rowse, (S)ell, (P)urchase, or (Q)uit? ", "BSQP")) {
       case 'B':
         WEAPONLIST();
         break;

@@ -5,6 +5,7 @@
 
 #include "kit/crt.h"
 #include "kit/text.h"
+#include "store/state.h"
 
 namespace {
 constexpr double kFloor = 6;
@@ -25,27 +26,16 @@ constexpr TABLE<Shown, 6> kShown = {{
     {"6> Chr: ", "Charisma cannot go below 6"},
 }};
 
-// One attempt: the values on entry, to undo it, and the values on screen.
+// The values on entry, to undo the attempt.
 TABLE<double, 6> saved;
-TABLE<std::string, 6> shownValue;
-// Cleared when the caller quits at the first question.
-bool PARTONE = true;
-// Cleared when a characteristic is below the floor.
-bool YAYA = true;
 
 PLAYERTYPE& hero() {
   return PLAYER[B];
 }
 
-void makeShownValues() {
-  for (int n = 1; n <= 6; ++n) {
-    shownValue[n] = WHOLE(hero().*CHARACTERISTIC[n]);
-  }
-}
-
 void showValues() {
   for (int n = 1; n <= 6; ++n) {
-    PRINT(std::string(kShown[n].line) + shownValue[n]);
+    PRINT(std::string(kShown[n].line) + WHOLE(hero().*CHARACTERISTIC[n]));
   }
   NL();
 }
@@ -60,14 +50,16 @@ int chosen(unsigned char key) {
   return key - '0';
 }
 
-void INCRE() {
+// False when the caller quits instead.
+bool INCRE() {
   PROMPT("Increase which stat? ");
   unsigned char key = 0;
   ONEK(key, "123456Q");
-  PARTONE = key != 'Q';
-  if (PARTONE) {
-    hero().*CHARACTERISTIC[chosen(key)] += 1;
+  if (key == 'Q') {
+    return false;
   }
+  hero().*CHARACTERISTIC[chosen(key)] += 1;
+  return true;
 }
 
 void DECRE() {
@@ -78,13 +70,12 @@ void DECRE() {
 }
 
 void MINISTAT() {
-  makeShownValues();
   NL();
   PRINT("Status Change:");
   PRINT("^^^^^^^^^^^^^^");
   showValues();
-  // Every characteristic is checked, not only the one lowered.
-  YAYA = true;
+  // Every characteristic is checked, not only the one lowered; cleared below the floor.
+  bool YAYA = true;
   for (int n = 1; n <= 6; ++n) {
     if (hero().*CHARACTERISTIC[n] < kFloor) {
       NL();
@@ -108,14 +99,13 @@ void CHSTATS() {
   for (int n = 1; n <= 6; ++n) {
     saved[n] = hero().*CHARACTERISTIC[n];
   }
-  makeShownValues();
   PRINT("Status Change:");
   PRINT("@@@@@@@@@@@@@");
   PRINT("You may increase any stat by one,");
   PRINT("yet you must decrease another by two.");
   NL();
   showValues();
-  INCRE();
+  const bool PARTONE = INCRE();
   if (!PARTONE) {
     return;
   }

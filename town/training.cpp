@@ -5,7 +5,6 @@
 #include "kit/crt.h"
 #include "kit/text.h"
 #include "store/state.h"
-#include "town/status.h"
 
 namespace {
 // The screen names 1,000,000; the grounds have always charged this.

@@ -75,17 +75,20 @@ TEST_F(BattleTest, BlowRuleAtTheThresholdAndTheCap) {
     std::vector<double> heroDraws;
     double wantShield;
     const char* wantText;
+    double shield = 100;
   } cases[] = {
       {0.75, 2, {swing(2), swing(1), swing(1)}, 98, "You Sliced him for 2."},
       {0.74995, 2, {swing(2)}, 100, "Swish you missed!"},
       // 5 x 5 x 6.3 = 157.5, capped at 31.5: shown rounded, taken whole.
       {1, 6.3, {swing(2), swing(5), swing(5)}, 68.5, "You Sliced him for 32."},
       {1, 6.5, {swing(2), swing(5), swing(5)}, 67.5, "You Sliced him for 32."},
+      // A sysop's oversized weapon: 2.5e10 capped at 5e9, far past 32 bits.
+      {1, 1e9, {swing(2), swing(5), swing(5)}, 5e9, "You Sliced him for 5000000000.", 1e10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wantText + std::to_string(c.power));
     evenOpponent();
-    OPP.SHIELD = 100;
+    OPP.SHIELD = c.shield;
     hero().ATTACK = c.attack;
     hero().POWER = c.power;
     screen.clearTranscript();

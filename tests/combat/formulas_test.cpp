@@ -26,7 +26,8 @@ TEST_F(FormulasTest, DamageUsesTwoSwingsAndRoundsOnceTiesToEven) {
   OPP.STRENGTH = 1;
   hero().VEHICLE = 1;
   hero().LUCK = 1;
-  for (auto [rating, want] : {std::pair{2.5, 2.0}, {3.5, 4.0}, {4.49, 4.0}, {4.5, 4.0}}) {
+  for (auto [rating, want] :
+       {std::pair{2.5, 2.0}, {3.5, 4.0}, {4.49, 4.0}, {4.5, 4.0}, {1e10 + 0.5, 1e10}}) {
     SCOPED_TRACE(rating);
     hero().POWER = rating;
     OPP.WEAPON2 = rating;

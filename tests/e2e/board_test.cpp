@@ -14,7 +14,6 @@
 
 #include "tests/e2e/caller.h"
 #include "tests/e2e/game_folder.h"
-#include "tests/e2e/hero_visit.h"
 #include "tests/e2e/terminal.h"
 
 namespace {
@@ -112,9 +111,8 @@ TEST(PlainAnsiTest, BoardTerminalsGetOnlyThePlainSet) {
     PtyTerminal term;
     term.env["TERM"] = name;
     term.start(game.path(), {"params.txt"});
-    ASSERT_TRUE(term.waitFor("[Pause]")) << shown << "\n" << term.screenText();
-    term.settle();
-    EXPECT_EQ(beyondPlainAnsi(term.bytes()), "") << shown;
+    ASSERT_TRUE(term.waitForPrompt("[Pause]")) << shown << "\n" << term.screenText();
+    EXPECT_EQ(beyondPlainAnsi(term.transcript()), "") << shown;
     EXPECT_NE(term.find("Stormhallow 2.0 Credits").first, -1) << shown;
     term.signal(SIGHUP);
     EXPECT_EQ(term.waitExit(), 0) << shown;
@@ -128,14 +126,14 @@ TEST(PlainAnsiTest, AWholeVisitSendsOnlyThePlainSet) {
   game.write("data/characte.hlw", caller::kRoster);
   PtyTerminal term;
   term.env["TERM"] = nullptr;
-  hero_visit::reachCommandPrompt(term, game.path());
+  caller::reachCommandPrompt(term, game.path());
   caller::command(term, "?", "Command (?):");
   caller::command(term, "l", "Command (?):");
   caller::command(term, "1", "(B,F,S):");
-  hero_visit::fightToTheEnd(term);
-  hero_visit::quit(term);
+  ASSERT_TRUE(caller::fightToTheEnd(term));
+  caller::quit(term);
   ASSERT_EQ(term.waitExit(), 0);
-  EXPECT_EQ(beyondPlainAnsi(term.bytes()), "");
+  EXPECT_EQ(beyondPlainAnsi(term.transcript()), "");
 }
 
 // A board's terminal as it is left: CR to LF, the eighth bit stripped, flow control, and
@@ -155,13 +153,10 @@ TEST(BoardModesTest, KeysArriveAsTypedAndTheModesComeBack) {
   game.writeParams("Tess");
   PtyTerminal term;
   term.boardModes = boardModes;
-  term.start(game.path(), {"params.txt"});
-  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
-  ASSERT_TRUE(term.answer("Enter your new Battle Cry.", "Hi\xc3\xa9!\r")) << term.screenText();
-  ASSERT_TRUE(term.answer("Is this correct?", "y")) << term.screenText();
-  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
-  ASSERT_TRUE(term.answer("Command (?):", "q")) << term.screenText();
-  ASSERT_TRUE(term.answer("LEAVE ESMOR? Are you sure?", "y")) << term.screenText();
+  caller::reachBattleCry(term, game.path());
+  caller::giveBattleCry(term, "Hi\xc3\xa9!");
+  caller::passToCommandPrompt(term);
+  caller::quit(term);
   ASSERT_EQ(term.waitExit(), 0);
   EXPECT_EQ(game.read("data/characte.hlw").rfind("1\nTess\nTess\nHi!\n0\n", 0), 0u)
       << game.read("data/characte.hlw");
@@ -183,7 +178,7 @@ TEST(LastWordsTest, ABoardThatStopsReadingAtTheEndStillGetsEverything) {
                     "1 12 1 1 12 12 0 1 1 1 1 100  3 10 0 0 0\n");
        },
        [](PtyTerminal& term, const std::string& folder) {
-         hero_visit::reachCommandPrompt(term, folder);
+         caller::reachCommandPrompt(term, folder);
          caller::command(term, "1", "(B,F,S):");
          term.send(std::string(40, 'b'));
        },
@@ -220,7 +215,7 @@ TEST(LastWordsTest, ABoardThatStopsReadingAtTheEndStillGetsEverything) {
       return term.find(text).first != -1;
     })) << term.screenText();
     // Its question of the cursor's place is the last thing the game writes.
-    EXPECT_TRUE(term.bytes().ends_with("\x1b[6n"));
+    EXPECT_TRUE(term.transcript().ends_with("\x1b[6n"));
     EXPECT_TRUE(term.modesAsBefore());
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A returning caller driven through the real game: the roster it starts from, the road to
-// the command prompt, and what the operating system says of the game's process.
+// A caller driven through the real game: the roster a returning caller starts from, the
+// roads to the battle-cry question and to the command prompt, a fight fought to its end,
+// the numbers the screen tells, and what the operating system says of the game's process.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,23 +24,80 @@ constexpr const char* kRoster =
 // Tess after a deposit, on the first visit of a new game day.
 constexpr const char* kTessDeposited = "14 12 12 12 11 12 500 2 20 3 2 0  2 400 1 0 0\n";
 
-// From the start, past the credits and the login's pause, to the command prompt.
-inline void reachCommandPrompt(PtyTerminal& term, const std::string& folder) {
-  term.start(folder, {"params.txt"});
-  for (int pause = 0; pause < 2; ++pause) {
-    ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
-    term.settle();
-    term.send(" ");
-  }
-  ASSERT_TRUE(term.waitFor("Command (?):")) << term.screenText();
-  term.settle();
+// A new caller: from the start past the credits to the battle-cry question.
+inline void reachBattleCry(PtyTerminal& term, const std::string& folder,
+                           const std::string& params = "params.txt") {
+  term.start(folder, {params});
+  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt(">")) << term.screenText();
 }
 
-// A command key, and the wait for what it shows.
-inline void command(PtyTerminal& term, const std::string& key, const std::string& shown) {
-  term.send(key);
-  ASSERT_TRUE(term.waitFor(shown)) << term.screenText();
-  term.settle();
+// The battle cry given and confirmed, on to the pause before the character sheet.
+inline void giveBattleCry(PtyTerminal& term, const std::string& cry) {
+  term.send(cry + "\r");
+  ASSERT_TRUE(term.answer("Is this correct?", "y")) << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt("[Pause]")) << term.screenText();
+}
+
+// Past the pause before the character sheet to the command prompt.
+inline void passToCommandPrompt(PtyTerminal& term) {
+  term.send(" ");
+  ASSERT_TRUE(term.waitForPrompt("Command (?):")) << term.screenText();
+}
+
+// A returning caller: from the start, past the credits and the login's pause, to the
+// command prompt.
+inline void reachCommandPrompt(PtyTerminal& term, const std::string& folder,
+                               const std::string& params = "params.txt") {
+  term.start(folder, {params});
+  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt("[Pause]")) << term.screenText();
+  passToCommandPrompt(term);
+}
+
+// A command key at the command prompt, and the wait for the prompt it leads to.
+inline void command(PtyTerminal& term, const std::string& key, const std::string& prompt) {
+  ASSERT_TRUE(term.answer("Command (?):", key)) << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt(prompt)) << term.screenText();
+}
+
+// Battles at every combat prompt and leaves every drop lying, until the fight is over:
+// back at the command prompt (true), or the game gone with the hero (false).
+inline bool fightToTheEnd(PtyTerminal& term) {
+  for (int pass = 0; pass < 100; ++pass) {
+    switch (term.waitForPrompt({"(B,F,S):", "Do you want to get it?", "Command (?):"})) {
+      case 0:
+        term.send("b");
+        break;
+      case 1:
+        term.send("n");
+        break;
+      case 2:
+        return true;
+      default:
+        return false;
+    }
+  }
+  ADD_FAILURE() << "the fight does not end\n" << term.screenText();
+  return false;
+}
+
+// The whole number the screen shows right after `text`; read only once the prompt after
+// it has been waited for.
+inline long shownAfter(const PtyTerminal& term, const std::string& text) {
+  const std::string screen = term.screenText();
+  const std::size_t at = screen.find(text);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "not shown: " << text << "\n" << screen;
+    return 0;
+  }
+  return std::stol(screen.substr(at + text.size()));
+}
+
+// From the command prompt: the quit command, confirmed.
+inline void quit(PtyTerminal& term) {
+  ASSERT_TRUE(term.answer("Command (?):", "q")) << term.screenText();
+  ASSERT_TRUE(term.answer("LEAVE ESMOR? Are you sure?", "y")) << term.screenText();
 }
 
 // The process whose working folder is `folder` (the game started there), other than

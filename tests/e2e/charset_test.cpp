@@ -90,8 +90,8 @@ TEST_F(CharsetTest, TheNewsGoesOutInTheCharsetChosenWhateverTheLocale) {
     term.start(game.path(), c.args);
     ASSERT_TRUE(term.answer("[Pause]", " ")) << shown << "\n" << term.screenText();
     ASSERT_TRUE(term.waitFor("End of the news.")) << shown << "\n" << term.screenText();
-    term.settle();
-    const std::string& bytes = term.bytes();
+    ASSERT_NE(term.waitForPrompt(std::vector<std::string>{"[Pause]", ">"}), -1) << shown << "\n" << term.screenText();
+    const std::string& bytes = term.transcript();
     for (const std::string& row : highRows()) {
       if (c.sent == Sent::kRaw) {
         EXPECT_NE(bytes.find(row), std::string::npos) << shown;
@@ -124,7 +124,7 @@ TEST_F(CharsetTest, AnUnknownNameIsRefusedBeforeAnythingIsTouched) {
     PtyTerminal term;
     term.start(game.path(), args);
     EXPECT_EQ(term.waitExit(), 2);
-    EXPECT_EQ(term.bytes(),
+    EXPECT_EQ(term.transcript(),
               "stormhallow: unknown character set \"ebcdic\" (choose cp437, utf8 or ascii)\r\n");
     EXPECT_TRUE(term.modesAsBefore());
     EXPECT_EQ(filesOf(game), before);
@@ -136,10 +136,10 @@ TEST_F(CharsetTest, HelpTellsTheOptionAndPlaysNothing) {
   PtyTerminal term;
   term.start(game.path(), {"--help"});
   EXPECT_EQ(term.waitExit(), 0);
-  EXPECT_EQ(term.bytes().rfind("usage: stormhallow [--charset NAME] [PARAMETER-FILE]\r\n", 0), 0u)
-      << term.bytes();
-  EXPECT_NE(term.bytes().find("cp437  as they are, for PC-character terminals"), std::string::npos);
-  EXPECT_EQ(term.bytes().find('\x1b'), std::string::npos);
+  EXPECT_EQ(term.transcript().rfind("usage: stormhallow [--charset NAME] [PARAMETER-FILE]\r\n", 0), 0u)
+      << term.transcript();
+  EXPECT_NE(term.transcript().find("cp437  as they are, for PC-character terminals"), std::string::npos);
+  EXPECT_EQ(term.transcript().find('\x1b'), std::string::npos);
   EXPECT_EQ(filesOf(game), before);
 }
 
@@ -165,7 +165,7 @@ TEST(LocaleTest, NumbersInTheDataFilesReadTheSameInAnyLocale) {
   term.env["LC_ALL"] = "de_DE.UTF-8";
   term.start(game.path(), {"params.txt"});
   ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
-  ASSERT_TRUE(term.answer("News Bulletin:", " ")) << term.screenText();
+  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
   EXPECT_TRUE(term.waitFor("Steel  (in hand): 300")) << term.screenText();
   term.signal(SIGHUP);
   EXPECT_EQ(term.waitExit(), 0);

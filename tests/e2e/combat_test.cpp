@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "tests/e2e/caller.h"
 #include "tests/e2e/game_folder.h"
-#include "tests/e2e/hero_visit.h"
 #include "tests/e2e/terminal.h"
 
-using hero_visit::fightToTheEnd;
-using hero_visit::quit;
-using hero_visit::reachCommandPrompt;
-using hero_visit::shownAfter;
+using caller::fightToTheEnd;
+using caller::quit;
+using caller::reachCommandPrompt;
+using caller::shownAfter;
 
 namespace {
 // A hero's numbers in the hero file: strength, intelligence, luck, dexterity, constitution,
@@ -61,12 +61,12 @@ TEST(MonsterFightTest, AStrongHeroWinsSteelAndExperienceAndAFeebleOneDiesSaved) 
     PtyTerminal term;
     reachCommandPrompt(term, game.path());
     ASSERT_TRUE(term.answer("Command (?):", "1"));
-    ASSERT_TRUE(term.waitFor("Combat (" + std::to_string(c.hitPoints) + " hps): (B,F,S):"))
+    ASSERT_TRUE(term.waitForPrompt("Combat (" + std::to_string(c.hitPoints) + " hps): (B,F,S):"))
         << term.screenText();
-    fightToTheEnd(term);
-    EXPECT_TRUE(showsOneOf(term, kAreaOne)) << term.screenText();
+    const bool won = fightToTheEnd(term);
+    EXPECT_EQ(won, c.wins) << term.screenText();
     if (c.wins) {
-      ASSERT_EQ(term.lastLine(), "Command (?):") << term.screenText();
+      EXPECT_TRUE(showsOneOf(term, kAreaOne)) << term.screenText();
       EXPECT_TRUE(showsOneOf(term, {"A Painless Death!", "It Hath died!", "A Smooth killing!",
                                     "It has gone to the Abyss!"}))
           << term.screenText();
@@ -81,6 +81,7 @@ TEST(MonsterFightTest, AStrongHeroWinsSteelAndExperienceAndAFeebleOneDiesSaved) 
       EXPECT_NE(game.read("text/sysop.log").find("Tess Played Stormhallow."), std::string::npos);
     } else {
       ASSERT_EQ(term.waitExit(), 0) << term.screenText();
+      EXPECT_TRUE(showsOneOf(term, kAreaOne)) << term.screenText();
       EXPECT_TRUE(
           showsOneOf(term, {"Return This Knight To Orvane's Breast....", "You Hath Been Slain!!",
                             "Return Soon Brave Warrior!", "May Valmire Be With You!!"}))
@@ -110,8 +111,8 @@ TEST(HeroFightTest, TheSecondCallerBeatsTheFirstAndBothHeroesAndTheRecordsShowIt
     ASSERT_TRUE(term.answer("Enter weapon/armour # you wish buy:", "2\r"));
     ASSERT_TRUE(term.answer("(W)eapon or (A)rmour:", "w"));
     ASSERT_TRUE(term.answer("Are you sure you want buy it?", "y"));
-    ASSERT_TRUE(term.answer("You've bought a Fisherman's Gaff", "q"));
-    ASSERT_EQ(term.lastLine(), "Command (?):") << term.screenText();
+    ASSERT_TRUE(term.waitFor("You've bought a Fisherman's Gaff")) << term.screenText();
+    ASSERT_TRUE(term.answer("(Q)uit?", "q"));
     quit(term);
     ASSERT_EQ(term.waitExit(), 0);
   }
@@ -124,8 +125,7 @@ TEST(HeroFightTest, TheSecondCallerBeatsTheFirstAndBothHeroesAndTheRecordsShowIt
       << term.screenText();
   ASSERT_TRUE(term.answer("Enter the rank # of your opponent:", "2\r"));
   ASSERT_TRUE(term.waitFor("You are attacked by a Anna.")) << term.screenText();
-  fightToTheEnd(term);
-  ASSERT_EQ(term.lastLine(), "Command (?):") << term.screenText();
+  ASSERT_TRUE(fightToTheEnd(term)) << term.screenText();
   EXPECT_NE(term.find("You take his 380 Steel pieces.").first, -1) << term.screenText();
   EXPECT_NE(term.find("\"Remember me!\"").first, -1) << term.screenText();
   EXPECT_NE(term.find("You Hath Taken His Weapon.").first, -1) << term.screenText();
@@ -134,8 +134,7 @@ TEST(HeroFightTest, TheSecondCallerBeatsTheFirstAndBothHeroesAndTheRecordsShowIt
   EXPECT_TRUE(experience == 80 || experience == 90 || experience == 100 || experience == 110)
       << experience;
   term.send("f");
-  ASSERT_TRUE(term.waitFor("Heroes That Have Been Defeated")) << term.screenText();
-  // The title may reach the screen before the record does: wait for the record too.
+  EXPECT_TRUE(term.waitFor("Heroes That Have Been Defeated")) << term.screenText();
   EXPECT_TRUE(term.waitFor("Brom conquered Anna")) << term.screenText();
   quit(term);
   ASSERT_EQ(term.waitExit(), 0);

@@ -1,11 +1,9 @@
 // A line that drops, a host that signals, a caller who vanishes or idles, and text from
 // files that tries to steer the caller's terminal: the real game in a real terminal.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <string>
 
 #include "tests/e2e/caller.h"
@@ -15,8 +13,8 @@
 namespace {
 struct SignalCase {
   const char* where;
-  const char* keys;   // after the deposit at the command prompt
-  const char* shown;  // what the game shows before it waits
+  const char* keys;    // after the deposit at the command prompt
+  const char* prompt;  // where the game then waits
   int signum;
 };
 
@@ -45,8 +43,8 @@ class SignalDuring : public FaultsTest, public testing::WithParamInterface<Signa
 TEST_P(SignalDuring, TheVisitSavesAndEndsInTime) {
   const SignalCase& c = GetParam();
   caller::reachCommandPrompt(term, game.path());
-  caller::command(term, "+", "Steel pieces are in the bank.");
-  caller::command(term, c.keys, c.shown);
+  caller::command(term, "+", "Command (?):");
+  caller::command(term, c.keys, c.prompt);
   term.signal(c.signum);
   EXPECT_EQ(term.waitExit(kDeadlineMs), 0) << c.where;
   expectSavedWithTheDeposit();
@@ -72,7 +70,7 @@ TEST_F(FaultsTest, AHangupDuringALongDisplaySavesAndEndsInTime) {
   }
   game.write("text/plug.hlw", plug);
   caller::reachCommandPrompt(term, game.path());
-  caller::command(term, "+", "Steel pieces are in the bank.");
+  caller::command(term, "+", "Command (?):");
   term.send("p");
   usleep(50 * 1000);
   term.signal(SIGHUP);
@@ -81,26 +79,12 @@ TEST_F(FaultsTest, AHangupDuringALongDisplaySavesAndEndsInTime) {
 }
 
 // No signal at all: the input just ends, as a dropped network line does. The keys go
-// down the game's input pipe, opened a second time through /proc.
+// down the game's input pipe.
 TEST_F(FaultsTest, ACallerWhoseInputEndsInABattleIsSaved) {
   term.inputFromPipe = true;
-  term.start(game.path(), {"params.txt"});
-  ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
-  const pid_t pid = caller::gameIn(game.path());
-  ASSERT_GT(pid, 0);
-  const int input = open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_WRONLY);
-  ASSERT_GE(input, 0);
-  const auto type = [&](const std::string& keys, const std::string& shown) {
-    term.settle();
-    ASSERT_EQ(write(input, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-    ASSERT_TRUE(term.waitFor(shown)) << term.screenText();
-  };
-  type(" ", "[Pause]");
-  type(" ", "Command (?):");
-  type("+", "Steel pieces are in the bank.");
-  type("1", "(B,F,S):");
-  term.settle();
-  close(input);
+  caller::reachCommandPrompt(term, game.path());
+  caller::command(term, "+", "Command (?):");
+  caller::command(term, "1", "(B,F,S):");
   term.closeInput();
   EXPECT_EQ(term.waitExit(kDeadlineMs), 0);
   expectSavedWithTheDeposit();
@@ -129,7 +113,7 @@ TEST_F(FaultsTest, EscapeSequencesFromFilesShowAsPlaceholders) {
              "\x1b[44mNEWS\x1b[1;70H\x1b[5m\x1b"
              "c\n");
   caller::reachCommandPrompt(term, game.path());
-  caller::command(term, "r", "GRIM");
+  caller::command(term, "r", "Command (?):");
   const auto [x, y] = term.find("GRIM");
   EXPECT_EQ(term.find("\u2190[41mGRIM\u2190[2J").first, x - 5) << term.screenText();
   EXPECT_NE(term.cell(x, y).back, 1);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/parameter_file.h"
+
 namespace fs = std::filesystem;
 
 GameFolder::GameFolder() {
@@ -25,14 +27,7 @@ GameFolder::~GameFolder() {
 }
 
 void GameFolder::writeParams(const std::string& user, bool sysop) {
-  std::ostringstream p;
-  p << "1\n"
-    << user << "\n"
-    << user << "\n\n30\nM\n0\n12/10/26\n80\n25\n"
-    << (sysop ? 255 : 30) << "\n0\n"
-    << (sysop ? 1 : 0) << "\n1\n1\n3600\n/bbs/gfiles\n"
-    << "/bbs/data\nsysop.log\n";
-  write("params.txt", p.str());
+  write("params.txt", parameterFile({.user = user, .sysop = sysop}));
 }
 
 std::string GameFolder::read(const std::string& path) const {

@@ -1,6 +1,6 @@
 // The installed game as a sysop meets it: the build installed into a prefix, a game
 // folder made from the installed demo with the guide's command and checked, and a
-// visit through the installed binary with a hand-written parameter file.
+// visit through the installed binary with a parameter file as a board writes it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -11,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/caller.h"
 #include "tests/e2e/terminal.h"
+#include "tests/support/parameter_file.h"
 
 namespace fs = std::filesystem;
 
@@ -57,34 +59,17 @@ TEST_F(InstallTest, AVisitInAGameFolderMadeFromTheInstalledDemo) {
   const std::string game = prefix + "/game";
   ASSERT_EQ(run("cp -r " + shellWord(prefix + "/share/stormhallow") + " " + shellWord(game)), 0);
   EXPECT_EQ(run(shellWord(prefix + "/games/stormhallow-check") + " " + shellWord(game)), 0);
-  std::ofstream(game + "/params.txt")
-      << "1\nTess\nTess Tester\n\n30\nF\n0\n12/11/26\n80\n25\n30\n0\n0\n1\n1\n3600\n"
-         "/bbs/gfiles\n/bbs/data\nsysop.log\n";
+  std::ofstream(game + "/params.txt") << parameterFile({.user = "Tess"});
 
   // TERM unset, as many boards start their doors: the game finds its own description in
   // the installation.
   PtyTerminal term;
   term.env["TERM"] = nullptr;
   term.binary = prefix + "/games/stormhallow";
-  term.start(game, {"params.txt"});
-  ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
-  term.settle();
-  term.send(" ");
-  ASSERT_TRUE(term.waitFor("Enter your new Battle Cry.")) << term.screenText();
-  term.settle();
-  term.send("Onward\r");
-  ASSERT_TRUE(term.waitFor("Is this correct?")) << term.screenText();
-  term.settle();
-  term.send("y");
-  ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
-  term.settle();
-  term.send(" ");
-  ASSERT_TRUE(term.waitFor("Command (?):")) << term.screenText();
-  term.settle();
-  term.send("q");
-  ASSERT_TRUE(term.waitFor("LEAVE ESMOR? Are you sure?")) << term.screenText();
-  term.settle();
-  term.send("y");
+  caller::reachBattleCry(term, game);
+  caller::giveBattleCry(term, "Onward");
+  caller::passToCommandPrompt(term);
+  caller::quit(term);
   ASSERT_EQ(term.waitExit(), 0);
 
   EXPECT_EQ(contents(game + "/text/sysop.log"), "   #*#*# Tess Played Stormhallow.\n");

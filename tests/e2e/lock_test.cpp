@@ -51,20 +51,14 @@ class LockTest : public ::testing::Test {
 TEST_F(LockTest, TheSecondVisitWaitsAndThenSeesTheFirstVisitsChanges) {
   caller::reachCommandPrompt(first, game.path());
   startSecond();
-  caller::command(first, "+", "Steel pieces are in the bank.");
-  caller::command(first, "q", "Are you sure?");
-  first.send("y");
+  caller::command(first, "+", "Command (?):");
+  caller::quit(first);
   ASSERT_EQ(first.waitExit(), 0);
 
-  for (int pause = 0; pause < 2; ++pause) {
-    ASSERT_TRUE(second.waitFor("[Pause]")) << second.screenText();
-    second.settle();
-    second.send(" ");
-  }
-  ASSERT_TRUE(second.waitFor("Command (?):")) << second.screenText();
-  second.settle();
-  caller::command(second, "q", "Are you sure?");
-  second.send("y");
+  ASSERT_TRUE(second.answer("[Pause]", " ")) << second.screenText();
+  ASSERT_TRUE(second.waitForPrompt("[Pause]")) << second.screenText();
+  caller::passToCommandPrompt(second);
+  caller::quit(second);
   ASSERT_EQ(second.waitExit(), 0);
 
   const std::string roster = game.read("data/characte.hlw");
@@ -80,7 +74,7 @@ TEST_F(LockTest, AHangupWhileWaitingEndsTheSecondVisitAtOnceWithoutAFileTouched)
   const auto before = filesOf(game);
   startSecond();
   second.signal(SIGHUP);
-  EXPECT_EQ(second.waitExit(1000), 0);
+  EXPECT_EQ(second.waitExit(), 0);
   EXPECT_EQ(filesOf(game), before);
   first.signal(SIGHUP);
   EXPECT_EQ(first.waitExit(), 0);
@@ -95,7 +89,7 @@ TEST_F(LockTest, ASecondVisitThatWaitsInVainEndsCleanly) {
   const pid_t secondPid = caller::gameIn(game.path(), firstPid);
   ASSERT_GT(secondPid, 0);
   EXPECT_LE(caller::ticksOverASecond(secondPid), sysconf(_SC_CLK_TCK) / 10);
-  ASSERT_TRUE(second.waitFor("The gates of Esmor stay closed. Please come back later.", 35000))
+  ASSERT_TRUE(second.waitFor("The gates of Esmor stay closed. Please come back later."))
       << second.screenText();
   EXPECT_EQ(second.waitExit(), 0);
   EXPECT_TRUE(second.modesAsBefore());

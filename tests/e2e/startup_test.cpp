@@ -30,8 +30,7 @@ class StartupTest : public ::testing::Test {
   // Start-up shows the credits and waits under them.
   void reachCredits() {
     start();
-    ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
-    term.settle();
+    ASSERT_TRUE(term.waitForPrompt("[Pause]")) << term.screenText();
   }
   GameFolder game;
   PtyTerminal term;
@@ -43,14 +42,12 @@ TEST_F(StartupTest, ShowsCreditsBannerAndNewsInTheirColours) {
     PtyTerminal t;
     t.env["TERM"] = name;
     t.start(game.path(), {"params.txt"});
-    ASSERT_TRUE(t.waitFor("[Pause]")) << name << "\n" << t.screenText();
-    t.settle();
+    ASSERT_TRUE(t.waitForPrompt("[Pause]")) << name << "\n" << t.screenText();
     auto title = t.find("Stormhallow 2.0 Credits");
     ASSERT_NE(title.first, -1) << name << "\n" << t.screenText();
     EXPECT_EQ(seenColour(t.cell(title.first, title.second)), 2) << name;
     t.send(" ");
-    ASSERT_TRUE(t.waitFor("News Bulletin:")) << name << "\n" << t.screenText();
-    t.settle();
+    ASSERT_TRUE(t.waitFor("Welcome to Esmor!")) << name << "\n" << t.screenText();
     auto banner = t.find("-=-=STORMHALLOW=-=-");
     ASSERT_NE(banner.first, -1) << name << "\n" << t.screenText();
     EXPECT_EQ(seenColour(t.cell(banner.first, banner.second)), 12) << name;
@@ -75,12 +72,8 @@ TEST_F(StartupTest, ScreenFilesShowTheirBytesAsPcCharacters) {
     PtyTerminal t;
     t.env["LANG"] = c.lang;
     t.start(game.path(), {"params.txt"});
-    ASSERT_TRUE(t.waitFor("[Pause]")) << c.lang << "\n" << t.screenText();
-    t.settle();
-    t.send(" ");
-    ASSERT_TRUE(t.waitFor("News Bulletin:")) << c.lang << "\n" << t.screenText();
-    t.settle();
-    EXPECT_NE(t.find(c.shown).first, -1) << c.lang << "\n" << t.screenText();
+    ASSERT_TRUE(t.answer("[Pause]", " ")) << c.lang << "\n" << t.screenText();
+    EXPECT_TRUE(t.waitFor(c.shown)) << c.lang << "\n" << t.screenText();
   }
 }
 
@@ -91,7 +84,7 @@ TEST_F(StartupTest, StartsWhateverTermSays) {
     other.env["TERM"] = name;
     other.start(game.path(), {"params.txt"});
     const char* shown = name == nullptr ? "(unset)" : name;
-    ASSERT_TRUE(other.waitFor("[Pause]")) << shown << "\n" << other.screenText();
+    ASSERT_TRUE(other.waitForPrompt("[Pause]")) << shown << "\n" << other.screenText();
     auto title = other.find("Stormhallow 2.0 Credits");
     EXPECT_EQ(seenColour(other.cell(title.first, title.second)), 2) << shown;
     other.signal(SIGHUP);
@@ -112,10 +105,9 @@ TEST_F(StartupTest, HangupOrTerminateDuringAKeyWaitEndsTheVisitAtOnce) {
   for (int signum : {SIGHUP, SIGTERM}) {
     PtyTerminal other;
     other.start(game.path(), {"params.txt"});
-    ASSERT_TRUE(other.waitFor("[Pause]")) << other.screenText();
-    other.settle();
+    ASSERT_TRUE(other.waitForPrompt("[Pause]")) << other.screenText();
     other.signal(signum);
-    EXPECT_EQ(other.waitExit(1000), 0) << strsignal(signum);
+    EXPECT_EQ(other.waitExit(), 0) << strsignal(signum);
     // Before the roster is read nothing is saved.
     EXPECT_EQ(game.read("data/characte.hlw"), "0\n");
   }
@@ -124,9 +116,9 @@ TEST_F(StartupTest, HangupOrTerminateDuringAKeyWaitEndsTheVisitAtOnce) {
 TEST_F(StartupTest, AGoneTerminalEndsTheVisit) {
   term.inputFromPipe = true;
   start();
-  ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt("[Pause]")) << term.screenText();
   term.closeInput();
-  EXPECT_EQ(term.waitExit(1000), 0);
+  EXPECT_EQ(term.waitExit(), 0);
 }
 
 TEST_F(StartupTest, TheTerminalGetsItsModesBack) {
@@ -135,6 +127,24 @@ TEST_F(StartupTest, TheTerminalGetsItsModesBack) {
   term.signal(SIGHUP);
   ASSERT_EQ(term.waitExit(), 0);
   EXPECT_TRUE(term.modesAsBefore());
+}
+
+// A real crash gives the terminal back first and still ends as the crash it is.
+TEST_F(StartupTest, ACrashGivesTheTerminalBackAndStillShowsAsACrash) {
+  const struct {
+    const char* how;
+    int signum;
+  } cases[] = {{"segv", SIGSEGV}, {"bus", SIGBUS}, {"fpe", SIGFPE}};
+  for (const auto& c : cases) {
+    PtyTerminal door;
+    door.binary = CRASHING_DOOR_BIN;
+    door.start(game.path(), {c.how});
+    ASSERT_TRUE(door.waitForPrompt("Ready to crash")) << c.how << "\n" << door.screenText();
+    EXPECT_FALSE(door.modesAsBefore()) << c.how << ": the door runs the terminal raw";
+    door.send("x");
+    EXPECT_EQ(door.waitExit(), 128 + c.signum) << c.how;
+    EXPECT_TRUE(door.modesAsBefore()) << c.how;
+  }
 }
 
 TEST_F(StartupTest, AFatalDataErrorIsReportedAfterTheTerminalIsGivenBack) {

@@ -1,100 +1,68 @@
 #pragma once
 // The real game in a pseudo-terminal of 80 x 25, read through libvterm: a caller's screen
 // of cells with characters and colours, keys and signals sent, the exit status read.
-
-#include <sys/types.h>
-#include <termios.h>
+// A check of the screen waits for the very text it asserts, or for the prompt drawn after
+// it: the game's output arrives in pieces, and a slow machine makes the pieces show. Keys
+// are sent only where the game waits for them: keys typed ahead into a display stop it.
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "tests/pty/pty_program.h"
 
-struct TermCell {
-  std::string ch;  // UTF-8
-  int fore = -1;   // palette index 0 to 15, -1 for the terminal's default
-  int back = -1;
-  bool bold = false;
-};
-
-class PtyTerminal {
+class PtyTerminal : public PtyProgram {
  public:
-  static constexpr int kRows = 25;
-  static constexpr int kColumns = 80;
-
-  PtyTerminal();
-  ~PtyTerminal();
+  PtyTerminal() : PtyProgram(true) {}
+  ~PtyTerminal() override;
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
-  // Environment of the game, pinned; a value of nullptr unsets the variable.
-  std::map<std::string, const char*> env{
-      {"TERM", "xterm-256color"}, {"TZ", "UTC"},       {"LINES", "25"},
-      {"COLUMNS", "80"},          {"LANG", "C.UTF-8"}, {"LC_ALL", nullptr}};
   // The program to run: the game of this build unless a test installed another.
   std::string binary = STORMHALLOW_BIN;
-  // Standard input from a pipe the test closes, instead of the terminal.
+  // Standard input from a pipe instead of the terminal: keys sent go down the pipe, and
+  // closeInput ends it.
   bool inputFromPipe = false;
-  // A limit on the size of the files the game writes, in bytes (-1: none); a write past
-  // it kills the game, as a crash or a power cut in the middle of a save would.
+  // A limit on the size of the files the game writes, in bytes (-1: none), as ulimit -f
+  // sets it.
   long fileSizeLimit = -1;
-
-  // Changes the modes the terminal has when the game starts, as a board leaves them.
-  std::function<void(termios&)> boardModes;
 
   // Starts the game in `folder` with these arguments.
   void start(const std::string& folder, const std::vector<std::string>& args);
 
-  // Reads the game's output until the screen shows `text`. False when the game falls
-  // silent for `silenceMs` without showing it, or ends.
+  // Reads the game's output until `shown` is true of it. False when the game falls silent
+  // for `silenceMs` first, or ends and all it wrote has been read.
+  bool waitUntil(const std::function<bool()>& shown, int silenceMs = 5000);
+  // Until the screen shows `text`.
   bool waitFor(const std::string& text, int silenceMs = 5000);
-  // Reads until the game has written nothing for `quietMs` (it waits for a key).
-  void settle(int quietMs = 300);
+  // Until the game waits for a key at one of `prompts`: the line of the cursor ends with
+  // it (blanks after it aside), and the game has taken the keys sent last and sleeps in its
+  // wait for more. Its index, or -1 as waitUntil.
+  int waitForPrompt(const std::vector<std::string>& prompts, int silenceMs = 5000);
+  bool waitForPrompt(const std::string& prompt, int silenceMs = 5000);
+  // Waits for the game to wait for a key at `prompt`, then sends `keys`; false (and
+  // nothing sent) when it does not come to it.
+  bool answer(const std::string& prompt, const std::string& keys);
   void send(const std::string& keys);
-  void signal(int signum);
   void closeInput();
   // Writes to the pipe that is standard input (inputFromPipe).
   void sendInput(const std::string& bytes);
-  // Waits at most `timeoutMs` for the game to end; its exit status, or -1 if it did not
-  // end, or 128 + the signal that ended it. The rest of its output is read first.
+  // Waits at most `timeoutMs` for the game to end and reads all it wrote; its exit status,
+  // or -1 if it did not end, or 128 + the signal that ended it.
   int waitExit(int timeoutMs = 5000);
-  bool running() const { return pid_ > 0; }
   // Reads as a board does, which stops reading the moment the game has ended: every 50 ms
   // it looks whether the game is still there, and if so reads what has come. The exit
   // status as waitExit gives it.
   int waitExitLikeABoard(int timeoutMs = 10000);
-  // Every byte the game has written, as it came.
-  const std::string& bytes() const { return bytes_; }
-
-  // Waits for `shown`, lets the game finish writing, then sends `keys`; false (and nothing
-  // sent) when it is not shown.
-  bool answer(const std::string& shown, const std::string& keys);
-  // The last row that is not blank, once the game has finished writing: where it waits.
-  std::string lastLine();
-
-  std::string row(int y) const;  // trailing blanks removed
-  std::string screenText() const;
-  TermCell cell(int x, int y) const;
-  // The first cell of the first place `text` shows on the screen; {-1, -1} if nowhere.
-  std::pair<int, int> find(const std::string& text) const;
-
-  // The terminal's modes are as they were before the game started.
-  bool modesAsBefore() const;
 
  private:
-  bool pump(int waitMs);
-  void reap(int options);
+  // How often the game has gone to sleep so far; -1 once it has ended.
+  long sleeps() const;
+  bool asleepInKeyWait() const;
+  // The game waits for a key and all it wrote before is on the screen.
+  bool atKeyWait();
 
-  VTerm* vt_ = nullptr;
-  VTermScreen* screen_ = nullptr;
-  int master_ = -1;
-  int slave_ = -1;  // kept open so the modes can be read after the game ends
   int inputPipe_ = -1;
-  pid_t pid_ = -1;
-  int status_ = -1;
-  termios before_{};
-  std::string bytes_;
+  // sleeps() when keys were last sent.
+  long sleepsAtSend_ = -1;
 };

@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "tests/e2e/caller.h"
 #include "tests/e2e/game_folder.h"
-#include "tests/e2e/hero_visit.h"
 #include "tests/e2e/terminal.h"
 
-using hero_visit::fightToTheEnd;
-using hero_visit::quit;
-using hero_visit::reachCommandPrompt;
-using hero_visit::shownAfter;
+using caller::fightToTheEnd;
+using caller::quit;
+using caller::reachCommandPrompt;
+using caller::shownAfter;
 
 namespace {
 // Tess, level 5, with the best weapon and armour, 20,000 Steel in hand and 1,000 in the
@@ -23,17 +23,18 @@ constexpr const char* kGrim =
     "12 12 12 12 12 12 100 1 15 3 2 70  3 5 0 0 0\n";
 
 struct Step {
-  const char* shown;
+  const char* prompt;
   const char* keys;
 };
 
 void take(PtyTerminal& term, std::initializer_list<Step> steps) {
   for (const Step& s : steps) {
-    ASSERT_TRUE(term.answer(s.shown, s.keys)) << s.shown << "\n" << term.screenText();
+    ASSERT_TRUE(term.answer(s.prompt, s.keys)) << s.prompt << "\n" << term.screenText();
   }
 }
 
-// The Shooting Gallery's answer to a wager: what the hero's Steel changed by.
+// The Shooting Gallery's answer to a wager, once the prompt after it has been waited for:
+// what the hero's Steel changed by.
 long galleryGain(const PtyTerminal& term, long wager) {
   for (const char* won :
        {"You shot all the targets and win ", "You shot 50% of the targets and win ",
@@ -63,41 +64,44 @@ TEST(TownVisitTest, AVisitToEveryServiceLeavesTheHeroWithExactlyWhatItPaidAndEar
 
   // Wounds for the clerics, and the spoils of the fight.
   take(term, {{"Command (?):", "4"}});
-  fightToTheEnd(term);
-  ASSERT_EQ(term.lastLine(), "Command (?):") << term.screenText();
+  ASSERT_TRUE(fightToTheEnd(term)) << term.screenText();
   steel += shownAfter(term, "You take his ");
   const long experience = 5000 + shownAfter(term, "You obtain ");
 
   take(term, {{"Command (?):", "h"}});
-  ASSERT_TRUE(term.waitFor("Clerics want 40 Steel pieces per wound.")) << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt("How many do points do you want healed?")) << term.screenText();
+  ASSERT_NE(term.find("Clerics want 40 Steel pieces per wound.").first, -1) << term.screenText();
   const long wounds = shownAfter(term, "You have ");
-  take(term, {{"How many do points do you want healed?", "\r"}});
+  term.send("\r");
   ASSERT_TRUE(term.waitFor(std::to_string(wounds) + " hit points healed.")) << term.screenText();
   steel -= 40 * wounds;
 
   take(term, {{"Command (?):", "w"},
               {"(Q)uit?", "s"},
               {"(W)eapon,(A)rmour,(Q)uit :", "w"},
-              {"I will purchase it for 336000, okay?", "y"},
-              {"Is it Dwarven Made?", "p"},
+              {"I will purchase it for 336000, okay?", "y"}});
+  EXPECT_TRUE(term.waitFor("Is it Dwarven Made?")) << term.screenText();
+  take(term, {{"(Q)uit?", "p"},
               {"Enter weapon/armour # you wish buy:", "3\r"},
               {"(W)eapon or (A)rmour:", "w"},
-              {"Are you sure you want buy it?", "y"},
-              {"You've bought a Rusted Shortsword", "p"},
+              {"Are you sure you want buy it?", "y"}});
+  EXPECT_TRUE(term.waitFor("You've bought a Rusted Shortsword")) << term.screenText();
+  take(term, {{"(Q)uit?", "p"},
               {"Enter weapon/armour # you wish buy:", "2\r"},
               {"(W)eapon or (A)rmour:", "a"},
-              {"Are you sure you want buy it?", "y"},
-              {"You've bought a Quilted Jerkin", "q"}});
+              {"Are you sure you want buy it?", "y"}});
+  EXPECT_TRUE(term.waitFor("You've bought a Quilted Jerkin")) << term.screenText();
+  take(term, {{"(Q)uit?", "q"}});
   steel += 336000 - 300 - 120;
 
   take(term, {{"Command (?):", "g"}, {"How many Steel pieces do you wish to wager?", "100\r"}});
-  ASSERT_EQ(term.lastLine(), "Command (?):") << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt("Command (?):")) << term.screenText();
   steel += galleryGain(term, 100);
 
   // The screen names a price of 1,000,000; 10,000 is taken.
-  take(term, {{"Command (?):", "t"},
-              {"will cost 1,000,000 Steel pieces per point.", ""},
-              {"Do you wish to upgrade a stat?", "y"},
+  take(term, {{"Command (?):", "t"}});
+  EXPECT_TRUE(term.waitFor("will cost 1,000,000 Steel pieces per point.")) << term.screenText();
+  take(term, {{"Do you wish to upgrade a stat?", "y"},
               {"Which stat do you wish to increase?", "1\r"},
               {"Are you sure?", "y"}});
   steel -= 10000;
@@ -108,15 +112,15 @@ TEST(TownVisitTest, AVisitToEveryServiceLeavesTheHeroWithExactlyWhatItPaidAndEar
               {"Is this correct?", "y"}});
 
   take(term, {{"Command (?):", "z"}, {"Who do you wish to spy on?", "grim\r"}});
-  ASSERT_TRUE(term.waitFor("Level  :1")) << term.screenText();
-  EXPECT_NE(term.find("Steel  (in hand):70").first, -1) << term.screenText();
+  EXPECT_TRUE(term.waitFor("Level  :1")) << term.screenText();
+  EXPECT_TRUE(term.waitFor("Steel  (in hand):70")) << term.screenText();
   take(term, {{"[Pause]", " "}});
   steel -= 20;
 
   take(term, {{"Command (?):", "r"}});
-  ASSERT_TRUE(term.waitFor(" 2.  GRIM..........................Lev= 1  W= 0  L= 0  S=ALIVE"))
+  EXPECT_TRUE(term.waitFor(" 1.  Tess..........................Lev= 5  W= 0  L= 0  S=ALIVE"))
       << term.screenText();
-  EXPECT_NE(term.find(" 1.  Tess..........................Lev= 5  W= 0  L= 0  S=ALIVE").first, -1)
+  EXPECT_TRUE(term.waitFor(" 2.  GRIM..........................Lev= 1  W= 0  L= 0  S=ALIVE"))
       << term.screenText();
 
   take(term, {{"Command (?):", "+"}});

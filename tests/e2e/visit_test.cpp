@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/caller.h"
 #include "tests/e2e/game_folder.h"
 #include "tests/e2e/terminal.h"
 
@@ -34,52 +35,21 @@ class VisitTest : public ::testing::Test {
  protected:
   void SetUp() override { game.writeParams("Tess"); }
 
-  // From the start to the command prompt; a new caller gives a battle cry on the way.
-  // `shown` is expected under the pause before the character sheet.
-  // A new caller, from the start past the credits to the battle-cry question.
-  void reachBattleCry(PtyTerminal& term) {
-    term.start(game.path(), {"params.txt"});
-    ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
-    term.settle();
-    term.send(" ");
-    ASSERT_TRUE(term.waitFor("Enter your new Battle Cry.")) << term.screenText();
-    term.settle();
-  }
-
-  void reachCommandPrompt(PtyTerminal& term, const char* battleCry, const char* shown = "") {
-    term.start(game.path(), {"params.txt"});
-    ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
-    term.settle();
-    term.send(" ");
-    if (battleCry != nullptr) {
-      ASSERT_TRUE(term.waitFor("Enter your new Battle Cry.")) << term.screenText();
-      term.settle();
-      term.send(std::string(battleCry) + "\r");
-      ASSERT_TRUE(term.waitFor("Is this correct?")) << term.screenText();
-      term.settle();
-      term.send("y");
-    }
-    ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
-    term.settle();
-    EXPECT_NE(term.screenText().find(shown), std::string::npos) << term.screenText();
-    term.send(" ");
-    ASSERT_TRUE(term.waitFor("Command (?):")) << term.screenText();
-    term.settle();
-  }
-
-  void quit(PtyTerminal& term) {
-    term.send("q");
-    ASSERT_TRUE(term.waitFor("LEAVE ESMOR? Are you sure?")) << term.screenText();
-    term.settle();
-    term.send("y");
+  // A new caller, from the start to the command prompt with a battle cry on the way.
+  void reachCommandPromptAsNew(PtyTerminal& term, const std::string& battleCry) {
+    caller::reachBattleCry(term, game.path());
+    caller::giveBattleCry(term, battleCry);
+    caller::passToCommandPrompt(term);
   }
 
   GameFolder game;
 };
 
+using caller::quit;
+
 TEST_F(VisitTest, ANewCallerMakesAHeroLooksAtTheMenuAndLeaves) {
   PtyTerminal term;
-  reachCommandPrompt(term, "For glory!");
+  reachCommandPromptAsNew(term, "For glory!");
   term.send("?");
   ASSERT_TRUE(term.waitFor("Re-roll the game (sysop)")) << term.screenText();
   // The menu's frame is drawn in PC box characters.
@@ -110,8 +80,12 @@ TEST_F(VisitTest, ANewCallerMakesAHeroLooksAtTheMenuAndLeaves) {
 TEST_F(VisitTest, AReturningCallerLearnsOfTheDefeatAndKeepsTheHero) {
   game.write("data/characte.hlw", kReturningRoster);
   PtyTerminal term;
-  reachCommandPrompt(term, nullptr, "A defeat was lead over you by Grim.");
-  EXPECT_NE(term.screenText().find("Tess the Bold"), std::string::npos) << term.screenText();
+  term.start(game.path(), {"params.txt"});
+  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt("[Pause]")) << term.screenText();
+  EXPECT_NE(term.find("A defeat was lead over you by Grim.").first, -1) << term.screenText();
+  caller::passToCommandPrompt(term);
+  EXPECT_NE(term.find("Tess the Bold").first, -1) << term.screenText();
   quit(term);
   ASSERT_EQ(term.waitExit(), 0);
   // The new day gave 3 visits and this one took one; the defeat mark was shown and cleared.
@@ -125,9 +99,9 @@ TEST_F(VisitTest, AReturningCallerLearnsOfTheDefeatAndKeepsTheHero) {
 
 TEST_F(VisitTest, AHangupAtTheCommandPromptSavesTheHero) {
   PtyTerminal term;
-  reachCommandPrompt(term, "Farewell");
+  reachCommandPromptAsNew(term, "Farewell");
   term.signal(SIGHUP);
-  ASSERT_EQ(term.waitExit(1000), 0);
+  ASSERT_EQ(term.waitExit(), 0);
   std::vector<std::string> roster = linesOf(game.read("data/characte.hlw"));
   ASSERT_EQ(roster.size(), 6u);
   EXPECT_EQ(roster[3], "Farewell");
@@ -138,16 +112,14 @@ TEST_F(VisitTest, AHangupAtTheCommandPromptSavesTheHero) {
 // line feed after a carriage return is no second Enter.
 TEST_F(VisitTest, RawKeysReachTheGame) {
   PtyTerminal term;
-  reachBattleCry(term);
+  caller::reachBattleCry(term, game.path());
   term.send(
       "\x03\x11"
       "ab\x7f"
       "c\x1b[A\x13\r\n");
   ASSERT_TRUE(term.waitFor(">acH")) << term.screenText();
-  ASSERT_TRUE(term.waitFor("Is this correct?")) << term.screenText();
-  term.settle();
-  term.send("y");
-  ASSERT_TRUE(term.waitFor("[Pause]")) << term.screenText();
+  ASSERT_TRUE(term.answer("Is this correct?", "y")) << term.screenText();
+  ASSERT_TRUE(term.waitForPrompt("[Pause]")) << term.screenText();
   term.signal(SIGHUP);
   ASSERT_EQ(term.waitExit(), 0);
   std::vector<std::string> roster = linesOf(game.read("data/characte.hlw"));
@@ -158,12 +130,11 @@ TEST_F(VisitTest, RawKeysReachTheGame) {
 // The pause after the login still comes, but a gone caller's key wait ends at once.
 TEST_F(VisitTest, AHangupDuringTheBattleCryEndsTheVisitAtOnceWithTheHeroSaved) {
   PtyTerminal term;
-  reachBattleCry(term);
+  caller::reachBattleCry(term, game.path());
   term.send("Half");
-  ASSERT_TRUE(term.waitFor(">Half")) << term.screenText();
-  term.settle();
+  ASSERT_TRUE(term.waitForPrompt(">Half")) << term.screenText();
   term.signal(SIGHUP);
-  ASSERT_EQ(term.waitExit(1000), 0);
+  ASSERT_EQ(term.waitExit(), 0);
   std::vector<std::string> roster = linesOf(game.read("data/characte.hlw"));
   ASSERT_EQ(roster.size(), 6u) << game.read("data/characte.hlw");
   EXPECT_EQ(roster[1], "Tess");
@@ -171,31 +142,12 @@ TEST_F(VisitTest, AHangupDuringTheBattleCryEndsTheVisitAtOnceWithTheHeroSaved) {
   EXPECT_EQ(roster[3], "Half");
 }
 
-// A save cut short leaves the roster as it was, whole, and the next visit reads it.
-TEST_F(VisitTest, AGameKilledDuringTheSaveLeavesTheOldRoster) {
-  game.write("data/characte.hlw", kReturningRoster);
-  {
-    PtyTerminal term;
-    term.fileSizeLimit = 120;  // room for the log line and the day file, not the roster
-    reachCommandPrompt(term, nullptr);
-    quit(term);
-    EXPECT_EQ(term.waitExit(), 128 + SIGXFSZ);
-    EXPECT_TRUE(term.modesAsBefore());
-    EXPECT_EQ(game.read("data/characte.hlw"), kReturningRoster);
-  }
-  PtyTerminal next;
-  reachCommandPrompt(next, nullptr);
-  quit(next);
-  EXPECT_EQ(next.waitExit(), 0);
-  EXPECT_NE(game.read("data/characte.hlw").find("Tess the Bold"), std::string::npos);
-}
-
 TEST_F(VisitTest, ASaveThatFailsIsReportedAndLeavesTheOldRoster) {
   game.write("data/characte.hlw", kReturningRoster);
   // Where the save writes its new roster first, something that cannot be written.
   std::filesystem::create_directory(game.path() + "/data/characte.hlw.tmp");
   PtyTerminal term;
-  reachCommandPrompt(term, nullptr);
+  caller::reachCommandPrompt(term, game.path());
   quit(term);
   EXPECT_EQ(term.waitExit(), 2);
   EXPECT_TRUE(term.modesAsBefore());

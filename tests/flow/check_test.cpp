@@ -148,6 +148,23 @@ TEST_F(CheckTest, ReportsEveryProblemAtOnce) {
             ".: not playable (1 error, 2 warnings)\n");
 }
 
+// Saves replace the file a symbolic link leads to; a hard link they would split.
+TEST_F(CheckTest, SharedFilesAHardLinkIsWarnedASymbolicLinkFollowed) {
+  writeGame();
+  std::filesystem::create_directory("shared");
+  std::filesystem::create_hard_link("data/characte.hlw", "shared/characte.hlw");
+  std::filesystem::rename("data/record.hlw", "shared/record.hlw");
+  std::filesystem::create_symlink("../shared/record.hlw", "data/record.hlw");
+  std::filesystem::create_symlink("characte.bak", "data/characte.bak");
+  std::string report;
+  EXPECT_EQ(check(".", report), 1);
+  EXPECT_EQ(report,
+            "warning: ./data/characte.hlw: has 2 hard links: a save replaces it and the other "
+            "names keep the old file; share it with a symbolic link instead\n"
+            "error: ./data/characte.bak: cannot be written (Too many levels of symbolic links)\n"
+            ".: not playable (1 error, 1 warning)\n");
+}
+
 TEST_F(CheckTest, AMissingDataFolderIsAnErrorAMissingTextFolderAWarning) {
   writeGame();
   std::filesystem::remove_all("data");

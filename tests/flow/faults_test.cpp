@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <functional>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -196,6 +197,34 @@ TEST_F(FaultsTest, VisitsOneAfterAnotherNeverWait) {
   writeFile("data/prices.hlw", prices);
   EXPECT_EQ(visit("Anna", kStart + "QY"), 0);
   EXPECT_EQ(timesWritten("please wait a moment"), 0);
+}
+
+// Whatever escapes a visit, even from the runtime, ends it as a fatal error: the log is
+// closed, the game released and the terminal given back, and nothing is saved.
+TEST_F(FaultsTest, AnythingThrownEndsTheVisitWithTheLogClosedTheGameFreeAndTheTerminalBack) {
+  const struct {
+    const char* what;
+    std::function<void()> thrown;
+    const char* report;
+  } cases[] = {
+      {"memory running out", [] { throw std::bad_alloc(); }, "stormhallow: std::bad_alloc\n"},
+      {"something of no standard type", [] { throw 42; }, "stormhallow: an unknown error\n"},
+  };
+  for (const auto& c : cases) {
+    screen = ScreenModel();
+    screen.type(kStart + "+");
+    whenKeyArrives(c.thrown);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(visit("Anna"), kFatalStatus) << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report) << c.what;
+    EXPECT_EQ(SYSOPF, nullptr) << c.what;
+    EXPECT_TRUE(screen.done()) << c.what;
+    const int lock = ::open("data", O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0) << c.what;
+    ::close(lock);
+    EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({anna, brom})) << c.what;
+    EXPECT_EQ(sysopLog(), "") << c.what;
+  }
 }
 
 // Widths the host hands over, down to none at all: the text still ends, whole.

@@ -23,6 +23,15 @@ std::string ctrlA(char arg) {
   return kCtrlA + std::string(1, arg);
 }
 
+// n words of five letters, one blank between them.
+std::string words(int n) {
+  std::string text = "abcde";
+  for (int i = 1; i < n; ++i) {
+    text += " abcde";
+  }
+  return text;
+}
+
 // A screen whose typed-ahead keys show only after some polls, as if typed mid-display.
 class LateKeys : public ScreenModel {
  public:
@@ -119,7 +128,7 @@ TEST_F(DisplayTest, CtrlACodesSetColoursDirectly) {
 }
 
 TEST_F(DisplayTest, DoubleCtrlAWritesOneCtrlA) {
-  show("a" + ctrlA('\x01') + "b");
+  show("a" + kCtrlA + kCtrlA + "b");
   EXPECT_EQ(screen.transcript(),
             "a\x01"
             "b");
@@ -164,16 +173,8 @@ TEST_F(DisplayTest, HungUpCallerSeesNothingAndTheDisplayStops) {
 // Word wrap.
 
 TEST_F(DisplayTest, WordWrapBreaksAtTheLastBlankThatFits) {
-  std::string words;
-  for (int i = 0; i < 20; ++i) {
-    words += (i == 0 ? "" : " ") + std::string("abcde");
-  }
-  flow(words);
-  std::string first;
-  for (int i = 0; i < 13; ++i) {
-    first += (i == 0 ? "" : " ") + std::string("abcde");
-  }
-  EXPECT_EQ(screen.row(0), first);
+  flow(words(20));
+  EXPECT_EQ(screen.row(0), words(13));
   EXPECT_EQ(screen.row(1).substr(0, 6), "abcde ");
   EXPECT_EQ(screen.row(2), "");
 }
@@ -226,7 +227,7 @@ TEST_F(DisplayTest, PiecesContinueTheLineUnlessMarked) {
   flow("");
   EXPECT_EQ(screen.cursorY(), 2);
   // Ctrl-C before the last Ctrl-A makes it a colour argument, not the mark.
-  flow("x" + ctrlC('\x01'));
+  flow("x" + kCtrlC + "\x01");
   EXPECT_EQ(screen.cursorY(), 2);
 }
 

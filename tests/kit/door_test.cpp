@@ -170,13 +170,7 @@ TEST_F(DoorTest, MissingParameterFileEndsTheVisitQuietly) {
   for (const char* name : {"/nowhere.txt", "/folder.txt"}) {
     CLS();
     PARAMFN = folder + name;
-    int status = -1;
-    try {
-      IPORT();
-    } catch (const VisitEnd& end) {
-      status = end.status;
-    }
-    EXPECT_EQ(status, 0) << name;
+    EXPECT_THROW(IPORT(), VisitEnd) << name;
     EXPECT_EQ(screen.row(0), "Parameter file not found.") << name;
     EXPECT_EQ(screen.cursorY(), 1) << name;
     EXPECT_FALSE(exists("text")) << name;
@@ -259,17 +253,11 @@ TEST_F(DoorTest, SysopLogKeepsItsLinesAndAppendsThreeBlanksAndTheText) {
                 std::string(240, 'x') + "\n");
 }
 
-TEST_F(DoorTest, ReturnClosesTheLogAndEndsWithStatusZero) {
+TEST_F(DoorTest, ReturnClosesTheLogAndEndsTheVisit) {
   useParams(joined(plainLines()));
   IPORT();
   SYSOPLOG("bye");
-  int status = -1;
-  try {
-    RETURN();
-  } catch (const VisitEnd& end) {
-    status = end.status;
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_THROW(RETURN(), VisitEnd);
   EXPECT_EQ(SYSOPF, nullptr);
   EXPECT_EQ(readFile("text/door.log"), "   bye\n");
 }

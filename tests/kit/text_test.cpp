@@ -49,3 +49,17 @@ TEST(NumberForms, RoundTiesToEvenWholeTiesAway) {
   EXPECT_EQ(PADL("7", 2), " 7");
   EXPECT_EQ(PADL("100", 2), "100");
 }
+
+TEST(NumberForms, RightPadsFillOutAndNeverCut) {
+  const struct {
+    const char* text;
+    int width;
+    char fill;
+    const char* padded;
+  } cases[] = {{"Tarn", 8, '.', "Tarn...."},       {"Dagger", 8, ' ', "Dagger  "},
+               {"Longsword", 8, ' ', "Longsword"}, {"", 3, '.', "..."},
+               {"exact", 5, '.', "exact"},         {"x", -1, ' ', "x"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PADR(c.text, c.width, c.fill), c.padded) << c.text << " in " << c.width;
+  }
+}

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/ending.h"
 #include "tests/support/world.h"
@@ -69,6 +72,16 @@ TEST_F(TextFileTest, BadOrMissingFieldsAreFatalNamingFileLineAndWhat) {
        "line 1: expected the count (a whole number), found \"1.5\""},
       {"rubbish after a real", "2.5x\n", [](TextFile& f) { f.readReal("the price"); },
        "line 1: expected the price (a number), found \"2.5x\""},
+      {"no number", "inf\n", [](TextFile& f) { f.readReal("the gold"); },
+       "line 1: expected the gold (a number), found \"inf\""},
+      {"not a number", "nan\n", [](TextFile& f) { f.readReal("the gold"); },
+       "line 1: expected the gold (a number), found \"nan\""},
+      {"a number beyond every real", "1 \n -1e999\n",
+       [](TextFile& f) {
+         f.readReal("the luck");
+         f.readReal("the gold");
+       },
+       "line 2: expected the gold (a number), found \"-1e999\": too large to hold"},
       {"a number after the end", "1\n\n",
        [](TextFile& f) {
          f.readInt("the count");
@@ -94,15 +107,75 @@ TEST_F(TextFileTest, AMissingFileIsFatalOnlyWhenItMustExist) {
   EXPECT_THROW(f.openOrDie("data/none.hlw"), FatalError);
 }
 
-TEST_F(TextFileTest, SaveReplacesTheFileWholeKeepingItsPermissions) {
+// Owner and group are given away only where the tests run as root.
+TEST_F(TextFileTest, SaveReplacesTheFileWholeKeepingItsOwnerGroupAndPermissions) {
+  const bool root = geteuid() == 0;
+  const uid_t owner = root ? 4321 : geteuid();
+  const gid_t group = root ? 8765 : getegid();
   writeFile("data/roster.hlw", "old and longer\n");
-  chmod("data/roster.hlw", 0640);
+  ASSERT_EQ(chown("data/roster.hlw", owner, group), 0);
+  ASSERT_EQ(chmod("data/roster.hlw", 02640), 0);
   SAVEFILE("data/roster.hlw", "new\n");
   EXPECT_EQ(readFile("data/roster.hlw"), "new\n");
   struct stat st {};
-  stat("data/roster.hlw", &st);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ASSERT_EQ(stat("data/roster.hlw", &st), 0);
+  EXPECT_EQ(st.st_uid, owner);
+  EXPECT_EQ(st.st_gid, group);
+  EXPECT_EQ(st.st_mode & 07777, 02640u);
   EXPECT_FALSE(exists("data/roster.hlw.tmp"));
+}
+
+// A file shared through symbolic links is replaced where they lead: the links stay links
+// and every name sees the new text.
+TEST_F(TextFileTest, SaveFollowsSymbolicLinksToTheFileTheyShare) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // the link, and where it leads
+    bool targetThere;
+  } cases[] = {
+      {"a relative link to another folder", {{"data/roster.hlw", "../shared/roster.hlw"}}, true},
+      {"an absolute link", {{"data/roster.hlw", folder + "/shared/roster.hlw"}}, true},
+      {"a chain of links",
+       {{"data/roster.hlw", "link.hlw"}, {"data/link.hlw", "../shared/roster.hlw"}},
+       true},
+      {"a link to a file not made yet", {{"data/roster.hlw", "../shared/roster.hlw"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("shared");
+    fs::remove_all("data");
+    fs::create_directories("data");
+    fs::create_directories("shared");
+    if (c.targetThere) {
+      writeFile("shared/roster.hlw", "old\n");
+      ASSERT_EQ(chmod("shared/roster.hlw", 0640), 0);
+    }
+    for (const auto& [link, to] : c.links) {
+      fs::create_symlink(to, link);
+    }
+    SAVEFILE("data/roster.hlw", "new\n");
+    EXPECT_TRUE(fs::is_symlink("data/roster.hlw"));
+    EXPECT_EQ(readFile("data/roster.hlw"), "new\n");
+    EXPECT_EQ(readFile("shared/roster.hlw"), "new\n");
+    struct stat st {};
+    ASSERT_EQ(stat("shared/roster.hlw", &st), 0);
+    if (c.targetThere) {
+      EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+    EXPECT_FALSE(exists("shared/roster.hlw.tmp"));
+    EXPECT_FALSE(exists("data/roster.hlw.tmp"));
+  }
+  // Links that lead round in a circle lead to no file.
+  fs::remove("data/roster.hlw");
+  fs::create_symlink("roster.hlw", "data/roster.hlw");
+  try {
+    SAVEFILE("data/roster.hlw", "new\n");
+    ADD_FAILURE() << "the save went through";
+  } catch (const FatalError& e) {
+    EXPECT_STREQ(e.what(),
+                 "data/roster.hlw: cannot be written (Too many levels of symbolic links)");
+  }
 }
 
 TEST_F(TextFileTest, AFailedSaveIsFatalAndLeavesTheOldFile) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <filesystem>
+#include <limits>
 
+#include "kit/crt.h"
 #include "kit/ending.h"
+#include "kit/text.h"
 #include "store/state.h"
 #include "tests/support/world.h"
 
@@ -115,6 +119,58 @@ TEST_F(HeroFileTest, AFaultyFileIsFatalAndNamesFileAndLine) {
           << e.what() << "\nexpected: " << c.message;
     }
   }
+}
+
+// Whatever roster the reader takes, the game writes one that it takes again and writes
+// the same: read and saved straight back, and after a visit of its first hero on a day
+// already begun (no new day's reset to even the numbers out).
+TEST_F(HeroFileTest, EveryRosterTheGameWritesItReadsBack) {
+  installDemo();
+  writeFile("data/date.hlw", DATE() + "\n");
+  int rosters = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(FUZZ_CORPUS_DIR) + "/herofile")) {
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string roster = readFile(entry.path());
+    writeFile("data/characte.hlw", roster);
+    try {
+      READROSTER();
+    } catch (const FatalError&) {
+      continue;
+    }
+    ++rosters;
+    const std::string saved = readAndSave(roster);
+    ASSERT_NO_THROW(readAndSave(saved));
+    EXPECT_EQ(readFile("data/characte.hlw"), saved);
+    if (NUMBER_OF_PLAYERS > 0) {
+      writeParams(PLAYER[1].NAME);
+      HANGUP = 0;
+      screen.type("  QY");
+      EXPECT_EQ(runVisit(), 0) << screen.transcript();
+      const std::string visited = readFile("data/characte.hlw");
+      ASSERT_NO_THROW(readAndSave(visited)) << visited;
+      EXPECT_EQ(readFile("data/characte.hlw"), visited);
+    }
+  }
+  EXPECT_GE(rosters, 4);
+}
+
+// A sum grown past the largest real in a visit (a sysop's oversized monster, say) is
+// saved as the largest, and what is no number at all as 0: the next visit reads it.
+TEST_F(HeroFileTest, ANumberNoLongerFiniteIsSavedAsOneTheReaderTakes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  writeFile("data/characte.hlw", "1\nAnna\nAnnie\nX\n0\n" + kNew);
+  READROSTER();
+  PLAYER[1].STRENGTH = inf;
+  PLAYER[1].EXPERIENCE = -inf;
+  PLAYER[1].GOLD = inf;
+  PLAYER[1].BANK = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(LEAVE(), VisitEnd);
+  ASSERT_NO_THROW(READROSTER()) << readFile("data/characte.hlw");
+  EXPECT_EQ(PLAYER[1].STRENGTH, DBL_MAX);
+  EXPECT_EQ(PLAYER[1].EXPERIENCE, -DBL_MAX);
+  EXPECT_EQ(PLAYER[1].GOLD, DBL_MAX);
+  EXPECT_EQ(PLAYER[1].BANK, 0);
 }
 
 TEST_F(HeroFileTest, AMissingFileIsFatal) {

@@ -15,7 +15,9 @@ class RecordsTest : public WorldTest {
   static std::string lines(int from, int to, const char* end = "\n") {
     std::string text;
     for (int i = from; i <= to; ++i) {
-      text += "r" + std::to_string(i) + end;
+      text += "r";
+      text += std::to_string(i);
+      text += end;
     }
     return text;
   }

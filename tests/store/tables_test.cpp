@@ -33,6 +33,9 @@ TEST_F(TablesTest, LoadsEveryTableAndTheCallersWeapon) {
   EXPECT_EQ(PLAYER[1].POWER, 4);
   EXPECT_EQ(FIND1(), W2[3]);
   EXPECT_EQ(FIND2(), W3[3]);
+  // Another hero's weapon by its number, rounded as the roster holds it.
+  EXPECT_EQ(FIND1(7.4), W2[7]);
+  EXPECT_EQ(FIND2(7.6), W3[8]);
   // A lone carriage return after the weapons, and the tables' colour left on.
   EXPECT_EQ(screen.transcript(), "\r");
   EXPECT_EQ(screen.fore(), 9);

@@ -9,10 +9,9 @@
 
 #include "flow/entry.h"
 #include "kit/console.h"
-#include "kit/crt.h"
-#include "kit/display.h"
 #include "kit/door.h"
 #include "store/state.h"
+#include "tests/support/parameter_file.h"
 
 namespace fs = std::filesystem;
 
@@ -25,23 +24,6 @@ double ScriptedRandom::next() {
   return d;
 }
 
-namespace {
-void resetKit() {
-  HANGUP = 0;
-  ADDTOFORE = 0;
-  THISUSER = USERREC{};
-  USERNUM = 0;
-  CS = SO = OKANSI = INCOM = false;
-  TIMELEFT = TIMEON = 0;
-  GFILESPATH = "text/";
-  DATAPATH = "data/";
-  SYSOPFFN.clear();
-  CLOSELOG();
-  PARAMFN.clear();
-  PARAMLINES.clear();
-}
-}  // namespace
-
 void WorldTest::SetUp() {
   previousFolder_ = fs::current_path();
   char pattern[] = "/tmp/stormhallow-test-XXXXXX";
@@ -49,9 +31,7 @@ void WorldTest::SetUp() {
   fs::current_path(folder);
   fs::create_directories("data");
   fs::create_directories("text");
-  resetKit();
-  RESETSTATE();
-  THISUSER.LINELEN = 80;
+  RESETWORLD();
   OKANSI = true;
   CRT = &screen;
   CLOCK = &clock;
@@ -84,14 +64,7 @@ bool WorldTest::exists(const std::string& path) const {
 }
 
 void WorldTest::writeParams(const std::string& user, bool sysop, int width, bool colour) {
-  std::ostringstream p;
-  p << "1\n"
-    << user << "\nReal Name\n\n30\nM\n100\n12/10/26\n"
-    << width << "\n25\n"
-    << (sysop ? 255 : 30) << "\n0\n"
-    << (sysop ? 1 : 0) << "\n"
-    << (colour ? 1 : 0) << "\n1\n3600\n/bbs/gfiles\n/bbs/data\nsysop.log\n";
-  writeFile("params.txt", p.str());
+  writeFile("params.txt", parameterFile({user, sysop, width, colour}));
   PARAMFN = folder + "/params.txt";
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+// The files a visit rewrites, and what a save cut short leaves beside them.
+
+#include <string>
+#include <vector>
+
+// Every file of the game folder that a save replaces.
+std::vector<std::string> SAVEDFILES();
+// Removes the temporary files that saves killed part way left in the game folder. Only
+// while holding the game: a visit's own save must never lose its file.
+void CLEARTEMPORARIES();

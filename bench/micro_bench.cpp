@@ -1,8 +1,13 @@
 // Micro-benchmarks of the game's hot spots, in-process on the screen model: the roster of
-// 30 heroes read and written, the word wrap of a long coloured line, a long battle.
+// 30 heroes read and written, the word wrap of a long coloured line, a long battle; and
+// the hand-over of the game's lock from one process to a waiting one.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +18,7 @@
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "kit/lockwait.h"
 #include "kit/screen_model.h"
 #include "store/herofile.h"
 #include "store/state.h"
@@ -186,6 +192,48 @@ void BM_Battle1000Blows(benchmark::State& state) {
   state.counters["blows"] = benchmark::Counter(1000, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Battle1000Blows)->Unit(benchmark::kMillisecond);
+
+// Another process gives the game's lock back while a visit waits for it: the time from
+// the one to the visit holding the lock.
+void BM_LockHandOver(benchmark::State& state) {
+  World world;
+  BlockingLockWait wait;
+  for (auto _ : state) {
+    int given[2];
+    if (pipe(given) != 0) {
+      state.SkipWithError("pipe");
+      break;
+    }
+    const pid_t holder = fork();
+    if (holder == 0) {
+      const int fd = open("data", O_RDONLY | O_DIRECTORY);
+      flock(fd, LOCK_EX);
+      auto at = std::chrono::steady_clock::now();
+      ssize_t ignored = write(given[1], &at, sizeof at);
+      // Long enough for the visit to be waiting.
+      usleep(5000);
+      at = std::chrono::steady_clock::now();
+      flock(fd, LOCK_UN);
+      ignored = write(given[1], &at, sizeof at);
+      (void)ignored;
+      _exit(0);
+    }
+    std::chrono::steady_clock::time_point at;
+    const int fd = open("data", O_RDONLY | O_DIRECTORY);
+    const bool held = read(given[0], &at, sizeof at) == sizeof at;
+    const bool taken = held && wait.TAKE(fd, 5000);
+    const auto took = std::chrono::steady_clock::now();
+    if (!taken || read(given[0], &at, sizeof at) != sizeof at) {
+      state.SkipWithError("the lock was not handed over");
+    }
+    state.SetIterationTime(std::chrono::duration<double>(took - at).count());
+    close(fd);
+    close(given[0]);
+    close(given[1]);
+    waitpid(holder, nullptr, 0);
+  }
+}
+BENCHMARK(BM_LockHandOver)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

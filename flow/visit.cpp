@@ -97,7 +97,6 @@ void login() {
 
 void startVisit() {
   GONADO = true;
-  HANGUP = 0;
   VARY = SUPPLANT();
   DOG = 0;
   DOGA = false;

@@ -11,6 +11,7 @@ constexpr std::size_t STRTMAX = 240;
 std::string_view CUTSTRT(std::string_view text);
 
 // The caller is gone: set by the hang-up signal and the inactivity rule of line input.
+// Never cleared: a signal in the first moments of start-up counts like any other.
 extern volatile std::sig_atomic_t HANGUP;
 
 // Output.

@@ -138,7 +138,6 @@ void IPORT() {
   if (SYSOPF == nullptr) {
     FATAL(SYSOPFFN, 0, "the sysop log can neither be appended to nor created");
   }
-  HANGUP = 0;
   TIMEON = TIMER();
 }
 

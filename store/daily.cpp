@@ -7,6 +7,7 @@
 #include "kit/door.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
+#include "store/herofile.h"
 #include "store/state.h"
 
 namespace {
@@ -27,13 +28,16 @@ void rankByExperience() {
   }
 }
 
+// The day is marked done last, once the reset is saved: a visit that dies on the way
+// leaves the day to be begun again, and doing it twice gives the same roster.
 void newDay(const std::string& today) {
-  SAVEFILE(DATAPATH + "date.hlw", today + "\n");
   for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
     PLAYER[i].FLIGHTS = 3;
     PLAYER[i].STATUS = 0;
   }
+  SAVEROSTER();
   SAVEFILE(DATAPATH + "record.hlw", "0\n");
+  SAVEFILE(DATAPATH + "date.hlw", today + "\n");
 }
 }  // namespace
 

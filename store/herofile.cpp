@@ -20,13 +20,17 @@ std::string heroFile() {
   return DATAPATH + kHeroFile;
 }
 
+// The roster this visit wrote last, if any.
+std::string written;
+
 // Keeps the roster about to be replaced as characte.bak, one generation, so that a sysop
-// can undo a bad visit or a re-roll. The roster matters more than its copy: a backup
-// that cannot be written does not stop the save.
+// can undo a bad visit or a re-roll. A visit that saves twice (a new day's reset, then
+// its end) keeps the roster it found, not its own. The roster matters more than its copy:
+// a backup that cannot be written does not stop the save.
 void backUpRoster() {
   try {
     TextFile old;
-    if (old.open(heroFile())) {
+    if (old.open(heroFile()) && old.contents() != written) {
       SAVEFILE(DATAPATH + kBackupFile, old.contents());
     }
   } catch (const FatalError&) {
@@ -36,6 +40,7 @@ void backUpRoster() {
 void saveRoster(const std::string& text) {
   backUpRoster();
   SAVEFILE(heroFile(), text);
+  written = text;
 }
 
 // The file's integers are 16-bit; anything wider would not survive a save.
@@ -124,6 +129,7 @@ void READROSTER() {
   TextFile f;
   f.openOrDie(heroFile());
   READHEROES(f);
+  written.clear();
 }
 
 void READHEROES(TextFile& f) {
@@ -141,9 +147,13 @@ void READHEROES(TextFile& f) {
   }
 }
 
+void SAVEROSTER() {
+  saveRoster(rosterText());
+}
+
 void LEAVE() {
   NL();
-  saveRoster(rosterText());
+  SAVEROSTER();
   RETURN();
 }
 

@@ -90,6 +90,22 @@ TEST_F(FaultsTest, ACallerWhoseInputEndsInABattleIsSaved) {
   expectSavedWithTheDeposit();
 }
 
+// Killed outright at the first prompt of a new game day, the visit leaves the day's reset
+// saved: every hero has its visits back and no defeat mark.
+TEST_F(FaultsTest, TheFirstVisitOfADayKilledAtItsFirstPromptLeavesTheResetSaved) {
+  game.write("data/characte.hlw",
+             "2\nTess\nTess\nOnward!\n0\n"
+             "14 12 12 12 11 12 500 2 20 3 2 300  0 100 1 0 0\n"
+             "Grim\nGrim\nNone shall pass.\n1\nTess\n"
+             "12 12 12 12 12 12 90 1 15 1 1 210  -1 57 2 1 0\n");
+  game.write("data/date.hlw", "01/01/20\n");
+  caller::reachCommandPrompt(term, game.path());
+  term.signal(SIGKILL);
+  EXPECT_EQ(term.waitExit(), 128 + SIGKILL);
+  EXPECT_EQ(game.read("data/characte.hlw"), caller::kRoster);
+  EXPECT_NE(game.read("data/date.hlw"), "01/01/20\n");
+}
+
 TEST_F(FaultsTest, ACallerWhoNeverTypesHoldsTheVisitButNoProcessor) {
   caller::reachCommandPrompt(term, game.path());
   const pid_t pid = caller::gameIn(game.path());

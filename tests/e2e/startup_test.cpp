@@ -1,6 +1,7 @@
 // Start-up and every way out, in a real terminal.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -111,6 +112,25 @@ TEST_F(StartupTest, HangupOrTerminateDuringAKeyWaitEndsTheVisitAtOnce) {
     // Before the roster is read nothing is saved.
     EXPECT_EQ(game.read("data/characte.hlw"), "0\n");
   }
+}
+
+// Boards hang up at any moment, the first milliseconds included: the visit ends at once
+// (killed outright if the signal comes before the game can catch it), with the terminal
+// and the roster as they were.
+TEST_F(StartupTest, AHangupOrTerminateInTheFirstMillisecondsEndsTheVisit) {
+  const std::string roster = game.read("data/characte.hlw");
+  for (int ms = 0; ms <= 40; ++ms) {
+    const int signum = ms % 2 == 0 ? SIGHUP : SIGTERM;
+    PtyTerminal other;
+    other.start(game.path(), {"params.txt"});
+    usleep(static_cast<useconds_t>(ms) * 1000);
+    other.signal(signum);
+    const int status = other.waitExit(3000);
+    EXPECT_TRUE(status == 0 || status == 128 + signum)
+        << strsignal(signum) << " after " << ms << " ms: status " << status;
+    EXPECT_TRUE(other.modesAsBefore()) << strsignal(signum) << " after " << ms << " ms";
+  }
+  EXPECT_EQ(game.read("data/characte.hlw"), roster);
 }
 
 TEST_F(StartupTest, AGoneTerminalEndsTheVisit) {

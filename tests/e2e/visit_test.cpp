@@ -42,6 +42,12 @@ class VisitTest : public ::testing::Test {
     caller::passToCommandPrompt(term);
   }
 
+  // From the start past the credits' pause, and no further.
+  void passCredits(PtyTerminal& term) {
+    term.start(game.path(), {"params.txt"});
+    ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
+  }
+
   GameFolder game;
 };
 
@@ -144,14 +150,15 @@ TEST_F(VisitTest, AHangupDuringTheBattleCryEndsTheVisitAtOnceWithTheHeroSaved) {
 
 TEST_F(VisitTest, ASaveThatFailsIsReportedAndLeavesTheOldRoster) {
   game.write("data/characte.hlw", kReturningRoster);
+  const std::string day = game.read("data/date.hlw");
   // Where the save writes its new roster first, something that cannot be written.
   std::filesystem::create_directory(game.path() + "/data/characte.hlw.tmp");
   PtyTerminal term;
-  caller::reachCommandPrompt(term, game.path());
-  quit(term);
+  passCredits(term);
   EXPECT_EQ(term.waitExit(), 2);
   EXPECT_TRUE(term.modesAsBefore());
   EXPECT_NE(term.screenText().find("characte.hlw: cannot be written"), std::string::npos)
       << term.screenText();
   EXPECT_EQ(game.read("data/characte.hlw"), kReturningRoster);
+  EXPECT_EQ(game.read("data/date.hlw"), day);
 }

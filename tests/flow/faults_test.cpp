@@ -1,11 +1,13 @@
-// Faults over whole visits: a line that drops at every kind of prompt, and a game that
-// another visit holds.
+// Faults over whole visits: a line that drops at every kind of prompt or at any moment of
+// start-up, a first visit of a day that dies, and a game that another visit holds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
@@ -16,38 +18,85 @@
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "store/state.h"
 #include "tests/flow/game_world.h"
 
 namespace {
 const std::string kStart = "  ";  // the credits' pause and the pause after the login
 const std::string kRat = "1\nRat\n20 5 5 1 1 1 1 3 10\n";
 
-// The screen model, and something more that happens when the caller's key x arrives.
-class Tripwire : public Console {
+// The screen model and the test clock, and something more that happens at chosen moments:
+// at every call of either (but for writing a character: the next call comes soon enough),
+// and when the caller's key x arrives.
+class Tripwire : public Console, public Clock {
  public:
-  explicit Tripwire(ScreenModel& screen) : screen_(screen) {}
+  Tripwire(ScreenModel& screen, TestClock& clock) : screen_(screen), clock_(clock) {}
   void WRITE(unsigned char ch) override { screen_.WRITE(ch); }
-  void TEXTCOLOR(int c) override { screen_.TEXTCOLOR(c); }
-  void TEXTBACKGROUND(int b) override { screen_.TEXTBACKGROUND(b); }
-  void NORMVIDEO() override { screen_.NORMVIDEO(); }
-  int WHEREX() override { return screen_.WHEREX(); }
-  void CLRSCR() override { screen_.CLRSCR(); }
+  void TEXTCOLOR(int c) override {
+    moment();
+    screen_.TEXTCOLOR(c);
+  }
+  void TEXTBACKGROUND(int b) override {
+    moment();
+    screen_.TEXTBACKGROUND(b);
+  }
+  void NORMVIDEO() override {
+    moment();
+    screen_.NORMVIDEO();
+  }
+  int WHEREX() override {
+    moment();
+    return screen_.WHEREX();
+  }
+  void CLRSCR() override {
+    moment();
+    screen_.CLRSCR();
+  }
   unsigned char READKEY() override {
+    moment();
     unsigned char key = screen_.READKEY();
     if (key == 'x' && then) {
       then();
     }
     return key;
   }
-  bool NKEYPRESSED(int ms) override { return screen_.NKEYPRESSED(ms); }
-  void NDONOW(bool now) override { screen_.NDONOW(now); }
-  void SOUND(int hz) override { screen_.SOUND(hz); }
-  void DONE() override { screen_.DONE(); }
+  bool NKEYPRESSED(int ms) override {
+    moment();
+    return screen_.NKEYPRESSED(ms);
+  }
+  void NDONOW(bool now) override {
+    moment();
+    screen_.NDONOW(now);
+  }
+  void SOUND(int hz) override {
+    moment();
+    screen_.SOUND(hz);
+  }
+  void DONE() override {
+    moment();
+    screen_.DONE();
+  }
+  double secondsSinceMidnight() override {
+    moment();
+    return clock_.secondsSinceMidnight();
+  }
+  CalendarDate today() override {
+    moment();
+    return clock_.today();
+  }
 
   std::function<void()> then;
+  std::function<void()> atEachMoment;
 
  private:
+  void moment() {
+    if (atEachMoment) {
+      atEachMoment();
+    }
+  }
+
   ScreenModel& screen_;
+  TestClock& clock_;
 };
 
 class FaultsTest : public GameWorld {
@@ -57,6 +106,7 @@ class FaultsTest : public GameWorld {
     installGame(rosterFile({anna, brom}));
     writeFile("data/junkm1.hlw", kRat);
     CRT = &tripwire;
+    CLOCK = &tripwire;
   }
   void TearDown() override {
     if (heldLock >= 0) {
@@ -79,7 +129,7 @@ class FaultsTest : public GameWorld {
   HeroSpec anna{.name = "Anna", .experience = 500};
   HeroSpec brom{.name = "Brom", .experience = 100};
   int heldLock = -1;
-  Tripwire tripwire{screen};
+  Tripwire tripwire{screen, clock};
 };
 
 // Anna's first act in every case below is a deposit: 100 Steel moves to the bank.
@@ -130,6 +180,89 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+struct StartCase {
+  const char* caller;
+  const char* keys;  // from the start to the command prompt
+  const char* cry;   // the battle cry among those keys, for a new caller
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+  *out << c.caller;
+}
+
+class SignalAtStartUp : public FaultsTest, public testing::WithParamInterface<StartCase> {
+ protected:
+  // The caller's start-up, whose line drops at the command prompt; `atEachMoment` runs at
+  // every call of the console and reading of the clock on the way. The exit status.
+  int startUp(std::function<void()> atEachMoment) {
+    tripwire.atEachMoment = std::move(atEachMoment);
+    screen.type(GetParam().keys);
+    screen.hangupHere();
+    return visit(GetParam().caller);
+  }
+  // A world as fresh as for a test of its own.
+  void renewWorld() {
+    TearDown();
+    screen = ScreenModel();
+    random = ScriptedRandom();
+    clock = TestClock();
+    SetUp();
+  }
+  // The roster the undisturbed start-up saved, but for a battle cry cut where the signal came.
+  bool savedAsUndisturbed(const std::string& roster, const std::string& undisturbed) const {
+    const std::string cry = GetParam().cry;
+    const std::size_t at = undisturbed.find("\n" + cry + "\n");
+    for (std::size_t typed = 0; typed < cry.size(); ++typed) {
+      std::string cut = undisturbed;
+      if (roster == cut.replace(at + 1, cry.size(), cry.substr(0, typed))) {
+        return true;
+      }
+    }
+    return roster == undisturbed;
+  }
+};
+
+// A hang-up or SIGTERM may come at any moment of start-up: at every call of the console
+// and reading of the clock, from the first (before the parameter file is read) to the key
+// wait at the command prompt. Whenever it comes, no key is taken after it and the visit
+// ends, saving the roster once it has been read.
+TEST_P(SignalAtStartUp, IsNeverLost) {
+  int moments = 0;
+  ASSERT_EQ(startUp([&] { moments += screen.keysLeft() > 0 ? 1 : 0; }), 0);
+  const std::string undisturbed = readFile("data/characte.hlw");
+  ASSERT_NE(undisturbed, rosterFile({anna, brom}));
+  for (int at = 1; at <= moments; ++at) {
+    renewWorld();
+    int moment = 0;
+    std::size_t keysLeft = 0;
+    bool rosterRead = false;
+    const int status = startUp([&] {
+      if (++moment == at) {
+        keysLeft = screen.keysLeft();
+        rosterRead = NUMBER_OF_PLAYERS > 0;
+        HUPHandler(SIGHUP);
+      }
+    });
+    ASSERT_EQ(status, 0) << "signal at moment " << at << " of " << moments;
+    ASSERT_EQ(screen.keysLeft(), keysLeft) << "signal at moment " << at << " of " << moments;
+    const std::string roster = readFile("data/characte.hlw");
+    if (rosterRead) {
+      ASSERT_TRUE(savedAsUndisturbed(roster, undisturbed))
+          << "signal at moment " << at << " of " << moments << "\n"
+          << roster;
+    } else {
+      ASSERT_EQ(roster, rosterFile({anna, brom})) << "signal at moment " << at;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReturningAndNewCallers, SignalAtStartUp,
+                         testing::Values(StartCase{"Anna", "  ", ""},
+                                         StartCase{"Cara", " Onward\rY ", "Onward"}),
+                         [](const testing::TestParamInfo<StartCase>& c) {
+                           return std::string(c.param.caller);
+                         });
+
 // A signal in the middle of a list: the display stops and the visit saves at once.
 TEST_F(FaultsTest, AHangUpWhileTheFightRecordsScrollSavesTheRoster) {
   std::string records = "30\n";
@@ -145,6 +278,70 @@ TEST_F(FaultsTest, AHangUpWhileTheFightRecordsScrollSavesTheRoster) {
                                          {.name = "Brom", .experience = 100}})));
   EXPECT_EQ(sysopLog(), "");
 }
+
+struct DyingCase {
+  const char* where;
+  const char* file;  // a folder stands in the way of this file
+  bool temporary;    // at its temporary file, so that it cannot be written
+  bool resetSaved;
+  bool recordsEmptied;
+  bool dayMarked;
+};
+
+void PrintTo(const DyingCase& c, std::ostream* out) {
+  *out << c.where;
+}
+
+class FirstVisitOfADay : public FaultsTest, public testing::WithParamInterface<DyingCase> {};
+
+// The first visit of a day dies by a fatal error at each step of the day's reset, and
+// after it. The day is marked done only once the reset is saved; the next visit, the
+// fault mended, begins the day again if it has to, and its heroes come out as from one
+// reset.
+TEST_P(FirstVisitOfADay, DiesWithTheResetSavedOrTheDayStillToBegin) {
+  const DyingCase& c = GetParam();
+  HeroSpec tired{.name = "Anna", .experience = 500, .flights = -1};
+  HeroSpec beaten{.name = "Brom", .experience = 100, .flights = 0, .status = 1, .killer = "Anna"};
+  const std::string before = rosterFile({tired, beaten});
+  writeFile("data/characte.hlw", before);
+  writeFile("data/date.hlw", "12/10/26\n");
+  writeFile("data/record.hlw", "1\nAnna conquered Brom\n");
+  const std::string blocked = std::string(c.file) + (c.temporary ? ".tmp" : "");
+  const std::string contents = readFile(blocked);
+  std::filesystem::remove(blocked);
+  writeFile(blocked + "/in the way", "");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(visit("Anna", kStart + "QY"), kFatalStatus);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(c.file), std::string::npos);
+  HeroSpec rested{.name = "Anna", .experience = 500};
+  HeroSpec healed{.name = "Brom", .experience = 100};
+  EXPECT_EQ(readFile("data/characte.hlw"), c.resetSaved ? rosterFile({rested, healed}) : before);
+  EXPECT_EQ(readFile("data/record.hlw"), c.recordsEmptied ? "0\n" : "1\nAnna conquered Brom\n");
+  EXPECT_EQ(readFile("data/date.hlw"), c.dayMarked ? "12/11/26\n" : "12/10/26\n");
+
+  std::filesystem::remove_all(blocked);
+  if (!c.temporary) {
+    writeFile(blocked, contents);
+  }
+  const std::string found = readFile("data/characte.hlw");
+  EXPECT_EQ(visit("Anna", kStart + "QY"), 0);
+  rested.flights = 2;
+  EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({rested, healed}));
+  // However many times it saved, the visit keeps the roster it found as the backup.
+  EXPECT_EQ(readFile("data/characte.bak"), found);
+  EXPECT_EQ(readFile("data/record.hlw"), "0\n");
+  EXPECT_EQ(readFile("data/date.hlw"), "12/11/26\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStepOfTheReset, FirstVisitOfADay,
+    testing::Values(
+        DyingCase{"HeroFileUnwritable", "data/characte.hlw", true, false, false, false},
+        DyingCase{"FightRecordsUnwritable", "data/record.hlw", true, true, false, false},
+        DyingCase{"DayFileUnwritable", "data/date.hlw", true, true, true, false},
+        DyingCase{"TableUnreadableAfterTheReset", "data/prices.hlw", false, true, true, true}),
+    [](const testing::TestParamInfo<DyingCase>& c) { return std::string(c.param.where); });
 
 TEST_F(FaultsTest, AGameInUseTurnsTheCallerAwayAfterACountdownWithoutTouchingAFile) {
   writeFile("data/date.hlw", "12/10/26\n");
@@ -169,14 +366,19 @@ TEST_F(FaultsTest, AHangUpWhileWaitingForTheGameEndsTheWaitAtOnce) {
   EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({anna, brom}));
 }
 
-TEST_F(FaultsTest, AGameFreedDuringTheWaitLetsTheVisitGoOn) {
+// The lock is taken the moment the other visit gives it back, in the second it comes
+// free; a key typed meanwhile counts for nothing: the credits wait for the next.
+TEST_F(FaultsTest, AGameFreedDuringTheWaitLetsTheVisitGoOnAtOnce) {
   holdGame();
-  whenKeyArrives([this] {
+  lockWait.whileWaiting = [this] {
     ::close(heldLock);
     heldLock = -1;
-  });
-  screen.type(kStart + "+QY");
+  };
+  screen.typeAhead("x");
+  snapshotKey(' ');
+  screen.type(" +QY");
   EXPECT_EQ(visit("Anna"), 0);
+  EXPECT_EQ(snapshot.row(0), "Stormhallow 2.0 Credits");
   EXPECT_EQ(timesWritten("Waiting for the gates to open: 29 "), 0);
   EXPECT_EQ(sysopLog(), "   #*#*# Anna Played Stormhallow.\n");
   EXPECT_EQ(readFile("data/characte.hlw"),

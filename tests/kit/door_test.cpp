@@ -83,7 +83,7 @@ TEST_F(DoorTest, ReadsTheDropFileOfARealBoard) {
   EXPECT_EQ(DATAPATH, "data/");
   EXPECT_EQ(SYSOPFFN, "text/inst-001.log");
   EXPECT_TRUE(exists("text/inst-001.log"));
-  EXPECT_FALSE(HANGUP);
+  EXPECT_TRUE(HANGUP) << "a hang-up during start-up stands";
   EXPECT_DOUBLE_EQ(TIMEON, 3723.5);
   EXPECT_FALSE(screen.immediate());
   EXPECT_EQ(screen.transcript(), "");

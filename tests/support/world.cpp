@@ -1,5 +1,6 @@
 #include "tests/support/world.h"
 
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "flow/entry.h"
 #include "kit/console.h"
+#include "kit/crt.h"
 #include "kit/door.h"
 #include "store/state.h"
 #include "tests/support/parameter_file.h"
@@ -24,6 +26,13 @@ double ScriptedRandom::next() {
   return d;
 }
 
+bool InstantLockWait::TAKE(int fd, int ms) {
+  if (ms > 0 && whileWaiting) {
+    whileWaiting();
+  }
+  return flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
 void WorldTest::SetUp() {
   previousFolder_ = fs::current_path();
   char pattern[] = "/tmp/stormhallow-test-XXXXXX";
@@ -36,6 +45,7 @@ void WorldTest::SetUp() {
   CRT = &screen;
   CLOCK = &clock;
   RNG = &random;
+  LOCKWAIT = &lockWait;
   screen.onKeyTime = [this](double s) { clock.seconds += s; };
 }
 
@@ -76,6 +86,8 @@ void WorldTest::installDemo() {
 }
 
 int WorldTest::runVisit() {
+  // Each visit is a process of its own, which starts without a hang-up.
+  HANGUP = 0;
   return RUNVISIT();
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // The test world: a fresh temporary game folder, every global reset, the screen model as
-// the console, a scripted random source and a clock the test moves.
+// the console, a scripted random source, a clock the test moves and lock waits that do
+// not wait.
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "kit/clock.h"
+#include "kit/lockwait.h"
 #include "kit/random.h"
 #include "kit/screen_model.h"
 
@@ -32,6 +35,13 @@ class ScriptedRandom : public RandomSource {
  private:
   std::deque<double> draws_;
   SeededRandom fallback_;
+};
+
+// Takes a lock that is free and never waits: `whileWaiting` happens in place of each wait.
+class InstantLockWait : public LockWait {
+ public:
+  bool TAKE(int fd, int ms) override;
+  std::function<void()> whileWaiting;
 };
 
 class WorldTest : public ::testing::Test {
@@ -62,6 +72,7 @@ class WorldTest : public ::testing::Test {
   ScreenModel screen;
   TestClock clock;
   ScriptedRandom random;
+  InstantLockWait lockWait;
   std::string folder;
 
  private:

@@ -103,7 +103,8 @@ TEST_F(LineTest, EachScreenUpdateReachesTheTerminalInOneWrite) {
 }
 
 // Drawn for longer than a twentieth of a second, a listing reaches the terminal as it goes:
-// the caller sees it flow, and stops it with a blank before its end.
+// the caller sees it flow, and stops it with a blank before its end. The board sets no
+// LINES: the screen is as high as the terminal says, not as its description.
 TEST_F(LineTest, ALongListingFlowsAndTheCallerStopsIt) {
   constexpr int kItems = 100000;
   std::string news;
@@ -112,10 +113,13 @@ TEST_F(LineTest, ALongListingFlowsAndTheCallerStopsIt) {
   }
   game.write("text/bullet.hlw", news);
   game.writeParams("Tess");
+  term.env["LINES"] = nullptr;
+  term.env["COLUMNS"] = nullptr;
   term.start(game.path(), {"params.txt"});
   ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
   ASSERT_TRUE(term.waitFor("Heard in the tavern")) << term.screenText();
   term.send(" ");
   ASSERT_TRUE(term.waitForPrompt(">")) << term.screenText();
   EXPECT_EQ(term.find("item " + std::to_string(kItems) + " ").first, -1) << term.screenText();
+  EXPECT_TRUE(term.row(PtyTerminal::kRows - 1).ends_with(">")) << term.screenText();
 }

@@ -199,19 +199,30 @@ std::vector<std::filesystem::path> descriptionFolders() {
   return folders;
 }
 
+// A description is looked up with setupterm first, which gives its memory back: a newterm
+// that fails keeps some of curses' memory for good.
+bool knownTerminal(const char* name) {
+  int error = 0;
+  if (setupterm(name, kOut, &error) != OK) {
+    return false;
+  }
+  del_curterm(cur_term);
+  return true;
+}
+
 // Boards set TERM to anything, or nothing. "ansi" on a board means its callers' terminals,
 // which know far fewer sequences than the system's description of that name: it, "dumb",
 // and a name the system has no description for get the game's own.
 bool startCurses(std::FILE* screen) {
   const char* name = std::getenv("TERM");
   if (name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0 &&
-      std::strcmp(name, "ansi") != 0 && newterm(name, screen, stdin) != nullptr) {
-    return true;
+      std::strcmp(name, "ansi") != 0 && knownTerminal(name)) {
+    return newterm(name, screen, stdin) != nullptr;
   }
   for (const std::filesystem::path& folder : descriptionFolders()) {
     setenv("TERMINFO", folder.c_str(), 1);
-    if (newterm(kPlainAnsi, screen, stdin) != nullptr) {
-      return true;
+    if (knownTerminal(kPlainAnsi)) {
+      return newterm(kPlainAnsi, screen, stdin) != nullptr;
     }
   }
   return false;

@@ -3,13 +3,13 @@
 // the hand-over of the game's lock from one process to a waiting one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "combat/battle.h"
@@ -34,6 +34,7 @@ class World {
     fs::create_directories(folder_ / "data");
     fs::create_directories(folder_ / "text");
     fs::current_path(folder_);
+    std::ofstream("data/date.hlw") << "12/11/26\n";
     RESETWORLD();
     CRT = &screen;
     OKANSI = true;
@@ -51,8 +52,10 @@ class World {
   fs::path folder_;
 };
 
+// A full roster, on file and in memory, with the caller's hero first.
 void fillRoster() {
   NUMBER_OF_PLAYERS = MAXPLAYERS;
+  B = 1;
   for (int i = 1; i <= MAXPLAYERS; ++i) {
     PLAYERTYPE& p = PLAYER[i];
     p.NAME = "Caller Number " + std::to_string(i);
@@ -78,9 +81,10 @@ void fillRoster() {
     p.LOSES = i / 2;
     p.PLUS = i % 4;
   }
+  WRITEROSTER();
 }
 
-// LEAVE saves the roster and ends the visit.
+// LEAVE saves the roster, merged with the file, and ends the visit.
 void saveRoster() {
   try {
     LEAVE();
@@ -91,7 +95,6 @@ void saveRoster() {
 void BM_ReadRoster(benchmark::State& state) {
   World world;
   fillRoster();
-  saveRoster();
   for (auto _ : state) {
     READROSTER();
     benchmark::DoNotOptimize(PLAYER[MAXPLAYERS].BANK);
@@ -193,9 +196,10 @@ void BM_Battle1000Blows(benchmark::State& state) {
 }
 BENCHMARK(BM_Battle1000Blows)->Unit(benchmark::kMillisecond);
 
-// Another process gives the game's lock back while a visit waits for it: the time from
-// the one to the visit holding the lock.
+// Another process gives a hero back while a visit waits for it: the time from the one to
+// the visit holding the hero's lock.
 void BM_LockHandOver(benchmark::State& state) {
+  constexpr off_t kHeroByte = 1234567;
   World world;
   BlockingLockWait wait;
   for (auto _ : state) {
@@ -206,22 +210,24 @@ void BM_LockHandOver(benchmark::State& state) {
     }
     const pid_t holder = fork();
     if (holder == 0) {
-      const int fd = open("data", O_RDONLY | O_DIRECTORY);
-      flock(fd, LOCK_EX);
+      const int fd = open("data/visits.lck", O_RDWR | O_CREAT, 0666);
+      struct flock hero = LOCKRANGE(F_WRLCK, kHeroByte, 1);
+      fcntl(fd, F_OFD_SETLK, &hero);
       auto at = std::chrono::steady_clock::now();
       ssize_t ignored = write(given[1], &at, sizeof at);
       // Long enough for the visit to be waiting.
       usleep(5000);
       at = std::chrono::steady_clock::now();
-      flock(fd, LOCK_UN);
+      hero.l_type = F_UNLCK;
+      fcntl(fd, F_OFD_SETLK, &hero);
       ignored = write(given[1], &at, sizeof at);
       (void)ignored;
       _exit(0);
     }
     std::chrono::steady_clock::time_point at;
-    const int fd = open("data", O_RDONLY | O_DIRECTORY);
+    const int fd = open("data/visits.lck", O_RDWR | O_CREAT, 0666);
     const bool held = read(given[0], &at, sizeof at) == sizeof at;
-    const bool taken = held && wait.TAKE(fd, 5000);
+    const bool taken = held && wait.TAKE(fd, kHeroByte, 5000);
     const auto took = std::chrono::steady_clock::now();
     if (!taken || read(given[0], &at, sizeof at) != sizeof at) {
       state.SkipWithError("the lock was not handed over");

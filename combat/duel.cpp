@@ -8,6 +8,7 @@
 #include "kit/text.h"
 #include "store/daily.h"
 #include "store/herofile.h"
+#include "store/locks.h"
 #include "store/state.h"
 #include "store/tables.h"
 
@@ -44,9 +45,62 @@ bool showList() {
   return true;
 }
 
-// The caller's own rank and slain heroes end the command without a word.
+// The caller's own rank and slain heroes end the command without a word. A hero of the
+// caller's user name is the caller's own, whatever its shown name.
 bool refused(int a) {
-  return a == 0 || (isRank(a) && (PLAYER[a].PSEUDO == PLAYER[B].PSEUDO || PLAYER[a].STATUS == 1));
+  if (!isRank(a)) {
+    return a == 0;
+  }
+  const PLAYERTYPE& hero = PLAYER[a];
+  return hero.PSEUDO == PLAYER[B].PSEUDO || hero.NAME == PLAYER[B].NAME || hero.STATUS == 1;
+}
+
+// Asks for a rank until it names a hero within reach that no other visit holds, which
+// this visit then holds; 0 when the caller's answer ends the command.
+int chooseOpponent() {
+  bool showAgain = true;
+  for (;;) {
+    if (showAgain && !showList()) {
+      return 0;
+    }
+    NL();
+    ANSIC(3);
+    PROMPT("Enter the rank # of your opponent: ");
+    std::string typed;
+    INPUT(typed, 2);
+    // The rank typed by the caller, and whether it names a hero within reach.
+    const int ENEMY = VALUE(typed);
+    if (refused(ENEMY)) {
+      return 0;
+    }
+    if (HANGUP) {
+      LEAVE();
+    }
+    const bool FINDER = isRank(ENEMY) && withinReach(ENEMY);
+    if (FINDER && TAKEHERO(PLAYER[ENEMY].NAME)) {
+      return ENEMY;
+    }
+    // A hero in a visit elsewhere is told of on one line, and the question comes again.
+    showAgain = !FINDER;
+    if (FINDER) {
+      ANSIC(3);
+      PRINT(PLAYER[ENEMY].PSEUDO + " is in Esmor just now and cannot be challenged.");
+    }
+  }
+}
+
+// The chosen hero is this visit's now: fought as the hero file has it, unless another
+// challenger has slain it since the list was shown.
+bool takeOpponent(int rank) {
+  const std::string name = PLAYER[rank].NAME;
+  M = rank;
+  REFRESHROSTER();
+  if (M == 0 || refused(M)) {
+    FREEHERO(name);
+    return false;
+  }
+  FOE = name;
+  return true;
 }
 
 void prepareOpponent() {
@@ -73,28 +127,14 @@ void DOGGIE() {
   }
   NL();
   CHECKDAY();
-  // The rank typed by the caller, and whether it names a hero within reach.
-  int ENEMY = 0;
-  bool FINDER = false;
-  do {
-    if (!showList()) {
-      return;
-    }
-    NL();
-    ANSIC(3);
-    PROMPT("Enter the rank # of your opponent: ");
-    std::string typed;
-    INPUT(typed, 2);
-    ENEMY = VALUE(typed);
-    if (refused(ENEMY)) {
-      return;
-    }
-    if (HANGUP) {
-      LEAVE();
-    }
-    FINDER = isRank(ENEMY) && withinReach(ENEMY);
-  } while (!FINDER);
-  M = ENEMY;
+  const int rank = chooseOpponent();
+  if (rank == 0 || !takeOpponent(rank)) {
+    return;
+  }
   prepareOpponent();
   BATTLE();
+  // Both heroes as the fight left them, for the next challenger of either.
+  SAVEROSTER();
+  FREEHERO(FOE);
+  FOE.clear();
 }

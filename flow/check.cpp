@@ -126,7 +126,7 @@ void checkRoster(Checker& check) {
   TextFile f;
   if (!check.readWith([&] {
         f.openOrDie(path);
-        READHEROES(f);
+        NUMBER_OF_PLAYERS = READHEROES(f, PLAYER);
       })) {
     return;
   }
@@ -245,6 +245,14 @@ void checkWritable(Checker& check, const std::string& path, const std::string& s
   }
 }
 
+// Every visit takes its hero in the lock file, which the first visit makes.
+void checkHeroLocks(Checker& check) {
+  const std::string path = DATAPATH + "visits.lck";
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0) {
+    check.error(path + ": cannot be written: every visit takes its hero there");
+  }
+}
+
 // A save replaces the file a symbolic link leads to, in the folder it is in; a file with
 // a second hard link would be split from it, the other name keeping the old text.
 void checkSharing(Checker& check) {
@@ -286,6 +294,7 @@ int CHECKFOLDER(const std::string& FOLDER, std::ostream& OUT) {
                   ": missing: it holds the roster, the tables, the monsters and the game day");
     } else {
       checkWritable(check, data, "the roster, the game day and the fight records");
+      checkHeroLocks(check);
       checkRoster(check);
       checkTables(check);
       checkDay(check);

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <exception>
 
-#include "flow/lock.h"
 #include "flow/options.h"
 #include "flow/visit.h"
 #include "kit/console.h"
 #include "kit/curses_console.h"
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "store/locks.h"
 
 namespace {
 void reportFatal(const char* message) {
@@ -27,7 +27,7 @@ int RUNVISIT() {
     failure = std::current_exception();
   }
   CLOSELOG();
-  UNLOCKGAME();
+  FREEHEROES();
   CRT->DONE();
   if (!failure) {
     return 0;

@@ -1,22 +1,18 @@
 #include "flow/lock.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/door.h"
 #include "kit/ending.h"
-#include "kit/lockwait.h"
 #include "kit/text.h"
+#include "store/locks.h"
+#include "store/state.h"
 
 namespace {
-constexpr int kWaitSeconds = 30;
-
-// The lock is on the data folder itself: nothing is left behind by a visit that dies.
-int lockFd = -1;
+// Long enough for a visit whose line dropped to end before its caller calls back.
+constexpr int kWaitSeconds = 10;
 
 // Keys typed while waiting count for nothing: read and thrown away, not left for later.
 void discardKeys() {
@@ -30,13 +26,14 @@ void showNow() {
   CRT->NDONOW(true);
   UPDATETHESCREEN();
 }
-}  // namespace
 
-bool WAITFORLOCK(int fd) {
+// The hero taken the moment the other visit gives it back, with a countdown meanwhile;
+// false when the caller hung up or the time ran out.
+bool waitForHero() {
   for (int left = kWaitSeconds; left > 0 && !HANGUP; --left) {
-    PROMPT("\rWaiting for the gates to open: " + PADL(std::to_string(left), 2) + " ");
+    PROMPT("\rWaiting for your hero to come back: " + PADL(std::to_string(left), 2) + " ");
     showNow();
-    const bool taken = LOCKWAIT->TAKE(fd, 1000);
+    const bool taken = TAKEHERO(NAME, 1000);
     discardKeys();
     if (taken) {
       NL();
@@ -46,26 +43,18 @@ bool WAITFORLOCK(int fd) {
   NL();
   return false;
 }
+}  // namespace
 
-void LOCKGAME() {
-  lockFd = ::open(DATAPATH.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // Without a data folder there is nothing to guard: the hero file's reader reports it.
-  if (lockFd < 0 || LOCKWAIT->TAKE(lockFd, 0)) {
+void LOCKHERO() {
+  if (TAKEHERO(NAME)) {
     return;
   }
   ANSIC(3);
-  PRINT("Another hero walks the streets of Esmor just now; please wait a moment.");
-  if (WAITFORLOCK(lockFd)) {
+  PRINT("Your hero walks the streets of Esmor on another line; please wait a moment.");
+  if (waitForHero()) {
     return;
   }
-  PRINT("The gates of Esmor stay closed. Please come back later.");
+  PRINT("Your hero is still in Esmor on another line. Please come back later.");
   showNow();
   RETURN();
-}
-
-void UNLOCKGAME() {
-  if (lockFd >= 0) {
-    ::close(lockFd);
-    lockFd = -1;
-  }
 }

@@ -19,6 +19,7 @@
 #include "store/bulletin.h"
 #include "store/daily.h"
 #include "store/herofile.h"
+#include "store/locks.h"
 #include "store/records.h"
 #include "store/saves.h"
 #include "store/state.h"
@@ -93,6 +94,10 @@ void login() {
     QUICKEXIT();
   }
   CREATE(true);
+  // Its place is taken at once: another newcomer may have taken the last one meanwhile.
+  if (!SAVENEWHERO()) {
+    QUICKEXIT();
+  }
 }
 
 void startVisit() {
@@ -200,6 +205,12 @@ void rerollGame() {
   if (!YN()) {
     return;
   }
+  // Visits that are in would save their heroes into the new game.
+  FolderLock lock;
+  if (OTHERVISITS()) {
+    PRINT("Other heroes walk the streets of Esmor just now; the game is not re-rolled.");
+    return;
+  }
   EMPTYROSTER();
   PRINT("Character Sheets RE-ROLLED");
   SAVEFILE(DATAPATH + "record.hlw", "0\n");
@@ -252,7 +263,7 @@ void commandLoop() {
 void MAINPROGRAM() {
   IPORT();
   startVisit();
-  LOCKGAME();
+  LOCKHERO();
   CLEARTEMPORARIES();
   CLS();
   NL();

@@ -1,7 +1,6 @@
 #include "kit/lockwait.h"
 
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/time.h>
 
 #include <cerrno>
@@ -11,7 +10,7 @@
 
 namespace {
 // The timer breaks the wait off this often, so that a hang-up that comes in the instant
-// before the flock begins, and so cannot break it off, is still seen within a tick.
+// before the blocking lock begins, and so cannot break it off, is still seen within a tick.
 constexpr suseconds_t kTickMicroseconds = 100'000;
 
 BlockingLockWait blockingLockWait;
@@ -28,7 +27,7 @@ class Ticking {
     struct sigaction action {};
     action.sa_handler = tick;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: each tick breaks the flock off
+    action.sa_flags = 0;  // no SA_RESTART: each tick breaks the blocking lock off
     sigaction(SIGALRM, &action, &before_);
     const itimerval every{{0, kTickMicroseconds}, {0, kTickMicroseconds}};
     setitimer(ITIMER_REAL, &every, nullptr);
@@ -48,11 +47,21 @@ class Ticking {
 
 LockWait* LOCKWAIT = &blockingLockWait;
 
-bool BlockingLockWait::TAKE(int fd, int ms) {
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+struct flock LOCKRANGE(short type, off_t start, off_t length) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = start;
+  range.l_len = length;
+  return range;
+}
+
+bool BlockingLockWait::TAKE(int fd, off_t byte, int ms) {
+  struct flock range = LOCKRANGE(F_WRLCK, byte, 1);
+  if (fcntl(fd, F_OFD_SETLK, &range) == 0) {
     return true;
   }
-  if (errno != EWOULDBLOCK || ms <= 0) {
+  if ((errno != EAGAIN && errno != EACCES) || ms <= 0) {
     return false;
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -60,7 +69,7 @@ bool BlockingLockWait::TAKE(int fd, int ms) {
   bool taken = false;
   bool failed = false;
   while (!taken && !failed && !HANGUP && std::chrono::steady_clock::now() < deadline) {
-    taken = flock(fd, LOCK_EX) == 0;
+    taken = fcntl(fd, F_OFD_SETLKW, &range) == 0;
     failed = !taken && errno != EINTR;
   }
   return taken;

@@ -6,6 +6,7 @@
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/textfile.h"
+#include "store/locks.h"
 #include "store/state.h"
 
 void BULLETIN() {
@@ -32,5 +33,7 @@ void BULLETIN() {
   for (int n = 1; n <= 4; ++n) {
     text += BLT[n] + "\n";
   }
+  // The newest bulletin replaces the old one whole, but two at once must not mix.
+  FolderLock lock;
   SAVEFILE(file, text);
 }

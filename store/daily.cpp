@@ -8,6 +8,7 @@
 #include "kit/text.h"
 #include "kit/textfile.h"
 #include "store/herofile.h"
+#include "store/locks.h"
 #include "store/state.h"
 
 namespace {
@@ -28,16 +29,19 @@ void rankByExperience() {
   }
 }
 
-// The day is marked done last, once the reset is saved: a visit that dies on the way
-// leaves the day to be begun again, and doing it twice gives the same roster.
+// Every hero of the file gets the reset, also those in a visit elsewhere: their visits
+// see the new day at their next save. The day is marked done last, once the reset is
+// saved: a visit that dies on the way leaves the day to be begun again, and doing it
+// twice gives the same roster.
 void newDay(const std::string& today) {
   for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
     PLAYER[i].FLIGHTS = 3;
     PLAYER[i].STATUS = 0;
   }
-  SAVEROSTER();
+  WRITEROSTER();
   SAVEFILE(DATAPATH + "record.hlw", "0\n");
   SAVEFILE(DATAPATH + "date.hlw", today + "\n");
+  ROSTERDAY = today;
 }
 }  // namespace
 
@@ -48,9 +52,12 @@ std::string READDAY() {
 }
 
 void CHECKDAY() {
+  FolderLock lock;
+  MERGEROSTER();
   rankByExperience();
   const std::string today = DATE();
-  if (READDAY() != today) {
+  ROSTERDAY = READDAY();
+  if (*ROSTERDAY != today) {
     newDay(today);
   }
 }

@@ -4,15 +4,20 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kit/crt.h"
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
+#include "store/daily.h"
+#include "store/locks.h"
 #include "store/state.h"
 
 namespace {
+using Roster = TABLE<PLAYERTYPE, MAXPLAYERS>;
+
 constexpr const char* kHeroFile = "characte.hlw";
 constexpr const char* kBackupFile = "characte.bak";
 
@@ -24,8 +29,9 @@ std::string heroFile() {
 std::string written;
 
 // Keeps the roster about to be replaced as characte.bak, one generation, so that a sysop
-// can undo a bad visit or a re-roll. A visit that saves twice (a new day's reset, then
-// its end) keeps the roster it found, not its own. The roster matters more than its copy:
+// can undo a bad visit or a re-roll. A visit that saves more than once (a new day's
+// reset, a hero fight, its end) keeps the roster it found, not its own, unless another
+// visit saved in between. The roster matters more than its copy:
 // a backup that cannot be written does not stop the save.
 void backUpRoster() {
   try {
@@ -64,8 +70,7 @@ double readItem(TextFile& f, const std::string& what) {
   return v;
 }
 
-void readHero(TextFile& f, int i) {
-  PLAYERTYPE& p = PLAYER[i];
+void readHero(TextFile& f, int i, PLAYERTYPE& p) {
   const std::string hero = " of hero " + std::to_string(i);
   p.NAME = f.readField(NAMEMAX, "the user name" + hero);
   p.PSEUDO = f.readField(NAMEMAX, "the shown name" + hero);
@@ -123,16 +128,112 @@ std::string rosterText() {
   }
   return text;
 }
+
+// The caller's own hero, and the hero it is fighting: this visit's to write.
+bool heldHere(int i) {
+  return i == B || (!FOE.empty() && PLAYER[i].NAME == FOE);
+}
+
+// The first hero of the file with this user name not yet matched; 0 if none.
+int matchIn(const Roster& file, int count, std::vector<bool>& matched, const std::string& name) {
+  for (int j = 1; j <= count; ++j) {
+    if (!matched[j] && file[j].NAME == name) {
+      matched[j] = true;
+      return j;
+    }
+  }
+  return 0;
+}
+
+// The roster in memory, in its own order, each hero as the file has it now unless this
+// visit holds it; then the heroes other visits added; then held heroes the file lacks (a
+// new hero). False, and nothing changed, when there is no room for those.
+bool merge() {
+  std::optional<std::string> day;
+  if (ROSTERDAY) {
+    day = READDAY();
+  }
+  // The new day's reset reached the file's copy of a held hero meanwhile, and reaches
+  // this one now. Its defeat mark stays: the caller's was cleared at login, and a fought
+  // hero's is this fight's own.
+  const bool olderDay = day && *day != *ROSTERDAY;
+  TextFile f;
+  f.openOrDie(heroFile());
+  Roster file;
+  const int filed = READHEROES(f, file);
+  std::vector<bool> matched(MAXPLAYERS + 1, false);
+  Roster merged;
+  int count = 0;
+  int b = 0;
+  int m = 0;
+  auto place = [&](int i, const PLAYERTYPE& hero) {
+    merged[++count] = hero;
+    if (heldHere(i) && olderDay) {
+      merged[count].FLIGHTS = 3;
+    }
+    b = i == B ? count : b;
+    m = i == M ? count : m;
+  };
+  std::vector<int> unfiled;
+  for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
+    const int j = matchIn(file, filed, matched, PLAYER[i].NAME);
+    if (heldHere(i)) {
+      if (j == 0) {
+        unfiled.push_back(i);
+      } else {
+        place(i, PLAYER[i]);
+      }
+    } else if (j != 0) {
+      place(i, file[j]);
+    }
+  }
+  for (int j = 1; j <= filed; ++j) {
+    if (!matched[j]) {
+      merged[++count] = file[j];
+    }
+  }
+  if (count + static_cast<int>(unfiled.size()) > MAXPLAYERS) {
+    return false;
+  }
+  for (int i : unfiled) {
+    place(i, PLAYER[i]);
+  }
+  PLAYER = merged;
+  NUMBER_OF_PLAYERS = count;
+  B = b;
+  M = m;
+  if (day) {
+    ROSTERDAY = day;
+  }
+  return true;
+}
+
+// Only a file edited by hand during a visit lacks a hero that is in one.
+[[noreturn]] void noRoom() {
+  FATAL(heroFile(), 0,
+        "has no room for the hero of " + NAME + " (" + std::to_string(MAXPLAYERS) + " heroes)");
+}
+
+bool mergeAndWrite() {
+  FolderLock lock;
+  if (!merge()) {
+    return false;
+  }
+  WRITEROSTER();
+  return true;
+}
 }  // namespace
 
 void READROSTER() {
+  FolderLock lock;
   TextFile f;
   f.openOrDie(heroFile());
-  READHEROES(f);
+  NUMBER_OF_PLAYERS = READHEROES(f, PLAYER);
+  ROSTERDAY = READDAY();
   written.clear();
 }
 
-void READHEROES(TextFile& f) {
+int READHEROES(TextFile& f, Roster& heroes) {
   long n = f.readInt("the number of heroes");
   // A count the roster cannot hold would lose heroes at the next save.
   if (n < 0 || n > MAXPLAYERS) {
@@ -141,14 +242,35 @@ void READHEROES(TextFile& f) {
   }
   f.skipLine();
   NUMBER = static_cast<int>(n);
-  NUMBER_OF_PLAYERS = NUMBER;
   for (int i = 1; i <= NUMBER; ++i) {
-    readHero(f, i);
+    readHero(f, i, heroes[i]);
+  }
+  return NUMBER;
+}
+
+void MERGEROSTER() {
+  if (!merge()) {
+    noRoom();
   }
 }
 
-void SAVEROSTER() {
+void WRITEROSTER() {
   saveRoster(rosterText());
+}
+
+void REFRESHROSTER() {
+  FolderLock lock;
+  MERGEROSTER();
+}
+
+void SAVEROSTER() {
+  if (!mergeAndWrite()) {
+    noRoom();
+  }
+}
+
+bool SAVENEWHERO() {
+  return mergeAndWrite();
 }
 
 void LEAVE() {

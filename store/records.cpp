@@ -8,6 +8,7 @@
 #include "kit/door.h"
 #include "kit/textfile.h"
 #include "store/herofile.h"
+#include "store/locks.h"
 #include "store/state.h"
 
 namespace {
@@ -36,7 +37,9 @@ void RECORDA() {
   SAVEFILE(recordFile(), text);
 }
 
+// Other visits add theirs meanwhile: the file is read again and written in one step.
 void ADDRECORD(std::string_view TEXT) {
+  FolderLock lock;
   READLA();
   // A full table drops its oldest line, so the newest fight is always told.
   if (NUMBER == MAXRECORDS) {

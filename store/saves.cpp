@@ -4,6 +4,7 @@
 
 #include "kit/door.h"
 #include "kit/textfile.h"
+#include "store/locks.h"
 
 std::vector<std::string> SAVEDFILES() {
   return {DATAPATH + "characte.hlw", DATAPATH + "characte.bak", DATAPATH + "date.hlw",
@@ -11,6 +12,7 @@ std::vector<std::string> SAVEDFILES() {
 }
 
 void CLEARTEMPORARIES() {
+  FolderLock lock;
   for (const std::string& file : SAVEDFILES()) {
     ::unlink(TEMPORARYFILE(file).c_str());
   }

@@ -6,6 +6,6 @@
 
 // Every file of the game folder that a save replaces.
 std::vector<std::string> SAVEDFILES();
-// Removes the temporary files that saves killed part way left in the game folder. Only
-// while holding the game: a visit's own save must never lose its file.
+// Removes the temporary files that saves killed part way left in the game folder, with the
+// data folder held: a save going on in another visit must never lose its file.
 void CLEARTEMPORARIES();

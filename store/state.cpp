@@ -1,11 +1,13 @@
 #include "store/state.h"
 
 #include "kit/door.h"
+#include "store/locks.h"
 
 TABLE<PLAYERTYPE, MAXPLAYERS> PLAYER;
 int NUMBER_OF_PLAYERS = 0;
 int B = 0;
 int M = 0;
+std::string FOE;
 int A = 0;
 std::string NAME;
 int NUMBER = 0;
@@ -33,11 +35,13 @@ TABLE<std::string, MAXRECORDS> RESULT;
 TABLE<std::string, 4> BLT;
 bool ABORT = false;
 bool NEXT = false;
+std::optional<std::string> ROSTERDAY;
 
 void RESETSTATE() {
   PLAYER.fill(PLAYERTYPE{});
   NUMBER_OF_PLAYERS = B = M = A = NUMBER = 0;
   NAME.clear();
+  FOE.clear();
   WNAME.fill({});
   SNAME.fill({});
   COST.fill(0);
@@ -53,9 +57,11 @@ void RESETSTATE() {
   RESULT.fill({});
   BLT.fill({});
   ABORT = NEXT = false;
+  ROSTERDAY.reset();
 }
 
 void RESETWORLD() {
   RESETKIT();
   RESETSTATE();
+  FREEHEROES();
 }

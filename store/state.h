@@ -3,6 +3,7 @@
 // the opponent, and the visit's counters and flags. Every part of the game works on it.
 
 #include <array>
+#include <optional>
 #include <string>
 
 // One hero. Every quantity is a real; the file rounds some of them.
@@ -75,8 +76,10 @@ inline constexpr TABLE<double PLAYERTYPE::*, 6> CHARACTERISTIC = {
 
 extern TABLE<PLAYERTYPE, MAXPLAYERS> PLAYER;
 extern int NUMBER_OF_PLAYERS;
-extern int B;             // the caller's hero
-extern int M;             // the hero being fought
+extern int B;  // the caller's hero
+extern int M;  // the hero being fought
+// The user name of the hero this visit is fighting and holds, empty between fights.
+extern std::string FOE;
 extern int A;             // scratch index
 extern std::string NAME;  // the caller's user name
 extern int NUMBER;        // a count read from a file
@@ -105,6 +108,9 @@ extern TABLE<std::string, MAXRECORDS> RESULT;
 extern TABLE<std::string, 4> BLT;
 extern bool ABORT;
 extern bool NEXT;
+// The game day the heroes in memory belong to: the day file's line when they were last
+// merged with the hero file; none before the roster is first read.
+extern std::optional<std::string> ROSTERDAY;
 
 // Puts every global of the game state back as at program start.
 void RESETSTATE();

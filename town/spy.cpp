@@ -4,6 +4,7 @@
 
 #include "kit/crt.h"
 #include "kit/text.h"
+#include "store/herofile.h"
 #include "store/state.h"
 
 namespace {
@@ -47,6 +48,8 @@ void SPY() {
   if (HANGUP) {
     return;
   }
+  // What the other heroes' visits have saved since, is what the spy sees.
+  REFRESHROSTER();
   PLAYERTYPE& spy = PLAYER[B];
   for (int k = 1; k <= NUMBER_OF_PLAYERS; ++k) {
     if (PLAYER[k].PSEUDO != typed) {

@@ -28,6 +28,7 @@ class CombatTest : public WorldTest {
     NUMBER_OF_PLAYERS = 1;
     B = 1;
     plainHero(PLAYER[1], "ARNE");
+    fileRoster();
     evenOpponent();
   }
 

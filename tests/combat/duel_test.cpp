@@ -6,6 +6,7 @@
 #include "kit/ending.h"
 #include "store/herofile.h"
 #include "tests/combat/combat_world.h"
+#include "tests/support/other_visit.h"
 
 class DuelTest : public CombatTest {
  protected:
@@ -16,6 +17,16 @@ class DuelTest : public CombatTest {
     h.R = level;
     h.EXPERIENCE = experience;
     return h;
+  }
+  // The draws of a hero fight that the caller, at strength 48, wins with its first blow,
+  // leaving the drop.
+  void scriptOneBlowWin() {
+    random.scriptPick(2, 4);
+    random.script({swing(2), swing(4), swing(4)});
+    random.scriptPick(0, 3);
+    random.scriptPick(1, 4);
+    random.scriptPick(50, 99);
+    random.scriptPick(0, 4);
   }
 };
 
@@ -30,6 +41,7 @@ TEST_F(DuelTest, ListShowsHeroesWithinReachAndAsksAgainForOneOutOfReach) {
   add(std::string(30, 'L'), 12, 100);
   // A stop key left over from an earlier list does not hide this one.
   ABORT = true;
+  fileRoster();
   // 99 names no hero and 2 one out of reach: the list again; 4 is slain: back silently.
   screen.type("99\r2\r4\r");
   DOGGIE();
@@ -66,13 +78,9 @@ TEST_F(DuelTest, WinnerTakesSteelWeaponAndRecordAndTheLoserIsSlain) {
   victor.VEHICLE = 4;
   victor.GOLD = 50;
   victor.SHIELD = 10;
+  fileRoster();
   screen.type("2\rB");
-  random.scriptPick(2, 4);
-  random.script({swing(2), swing(4), swing(4)});
-  random.scriptPick(0, 3);
-  random.scriptPick(1, 4);
-  random.scriptPick(50, 99);
-  random.scriptPick(0, 4);
+  scriptOneBlowWin();
   DOGGIE();
   EXPECT_EQ(random.left(), 0u);
   EXPECT_EQ(DOG, 1);
@@ -107,6 +115,7 @@ TEST_F(DuelTest, LoserHandsOverAllSteelAndTheVisitEnds) {
   PLAYERTYPE& victor = add("VIC", 1, 300);
   victor.DEXTERITY = 13;
   victor.GOLD = 50;
+  fileRoster();
   screen.type("2\rB");
   random.scriptPick(2, 4);
   random.script({swing(2), swing(1), swing(1)});
@@ -125,4 +134,54 @@ TEST_F(DuelTest, LoserHandsOverAllSteelAndTheVisitEnds) {
   const std::string roster = readFile("data/characte.hlw");
   EXPECT_NE(roster.find(" 0  2 0 0 1 0\n"), std::string::npos) << roster;
   EXPECT_NE(roster.find(" 150  2 0 1 0 0\n"), std::string::npos) << roster;
+}
+
+TEST_F(DuelTest, AHeroInAVisitElsewhereIsNotFoughtAndTheQuestionComesAgain) {
+  hero().EXPERIENCE = 500;
+  add("Bram", 1, 400).PSEUDO = "Bram the Bold";
+  add("Tarn", 1, 300);
+  fileRoster();
+  const std::string roster = readFile("data/characte.hlw");
+  OtherVisit bram("Bram");
+  screen.type("2\r0\r");
+  DOGGIE();
+  EXPECT_EQ(timesWritten("Battle Another Hero:"), 1);
+  EXPECT_TRUE(wrote("2\r\nBram the Bold is in Esmor just now and cannot be challenged.\r\n"));
+  EXPECT_EQ(timesWritten("Enter the rank # of your opponent: "), 2);
+  EXPECT_EQ(DOG, 0);
+  EXPECT_FALSE(DOGA);
+  EXPECT_EQ(readFile("data/characte.hlw"), roster);
+  EXPECT_EQ(readFile("data/record.hlw"), "0\n");
+}
+
+// A second challenger fights what the first left: the hero as the file has it once taken.
+TEST_F(DuelTest, TheHeroIsFoughtAsItsLastFightOnAnotherNodeLeftItAndBothAreSavedAtTheEnd) {
+  hero().EXPERIENCE = 500;
+  hero().WEAPON = 3;
+  hero().STRENGTH = 48;
+  hero().PSEUDO = "Arne";
+  PLAYERTYPE& victor = add("VIC", 1, 300);
+  victor.PSEUDO = "Victor";
+  victor.WEAPON = 5;
+  victor.GOLD = 50;
+  victor.SHIELD = 10;
+  fileRoster();
+  screen.type("2");
+  // Victor beats a challenger on another node while the rank is typed: 70 Steel and a win.
+  screen.onKeyTime = [this](double) {
+    std::string roster = readFile("data/characte.hlw");
+    const std::string steel = " 50  2 0 0 0 0\n";
+    roster.replace(roster.find(steel), steel.size(), " 120  2 0 1 0 0\n");
+    writeFile("data/characte.hlw", roster);
+  };
+  screen.press('\r', 1);
+  screen.type("B");
+  scriptOneBlowWin();
+  DOGGIE();
+  EXPECT_EQ(random.left(), 0u);
+  EXPECT_TRUE(wrote("You take his 120 Steel pieces."));
+  EXPECT_EQ(readFile("data/characte.hlw"),
+            "2\nARNE\nArne\n\n0\n48 12 12 12 12 12 524 1 15 5 1 220  2 0 1 0 0\n"
+            "VIC\nVictor\n\n1\nARNE\n12 12 12 12 12 12 300 1 10 3 1 0  2 0 1 1 0\n");
+  OtherVisit free("VIC");
 }

@@ -1,5 +1,5 @@
 // Faults over whole visits: a line that drops at every kind of prompt or at any moment of
-// start-up, a first visit of a day that dies, and a game that another visit holds.
+// start-up, a first visit of a day that dies, and a hero that a visit on another node holds.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -20,6 +20,7 @@
 #include "kit/ending.h"
 #include "store/state.h"
 #include "tests/flow/game_world.h"
+#include "tests/support/other_visit.h"
 
 namespace {
 const std::string kStart = "  ";  // the credits' pause and the pause after the login
@@ -108,18 +109,6 @@ class FaultsTest : public GameWorld {
     CRT = &tripwire;
     CLOCK = &tripwire;
   }
-  void TearDown() override {
-    if (heldLock >= 0) {
-      ::close(heldLock);
-    }
-    GameWorld::TearDown();
-  }
-
-  // Another visit holding the game, as far as this one can tell.
-  void holdGame() {
-    heldLock = ::open("data", O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(flock(heldLock, LOCK_EX | LOCK_NB), 0);
-  }
   // A key typed ahead whose arrival also brings `then` (a signal, the other visit ending).
   void whenKeyArrives(std::function<void()> then) {
     screen.typeAhead("x");
@@ -128,7 +117,6 @@ class FaultsTest : public GameWorld {
 
   HeroSpec anna{.name = "Anna", .experience = 500};
   HeroSpec brom{.name = "Brom", .experience = 100};
-  int heldLock = -1;
   Tripwire tripwire{screen, clock};
 };
 
@@ -343,44 +331,53 @@ INSTANTIATE_TEST_SUITE_P(
         DyingCase{"TableUnreadableAfterTheReset", "data/prices.hlw", false, true, true, true}),
     [](const testing::TestParamInfo<DyingCase>& c) { return std::string(c.param.where); });
 
-TEST_F(FaultsTest, AGameInUseTurnsTheCallerAwayAfterACountdownWithoutTouchingAFile) {
+TEST_F(FaultsTest, AHeroInAVisitElsewhereTurnsTheCallerAwayAfterACountdownWithoutAFile) {
   writeFile("data/date.hlw", "12/10/26\n");
-  holdGame();
+  OtherVisit elsewhere("Anna");
   EXPECT_EQ(visit("Anna", kStart + "QY"), 0);
-  EXPECT_EQ(timesWritten("Another hero walks the streets of Esmor just now; please wait a moment."),
+  EXPECT_EQ(timesWritten("Your hero walks the streets of Esmor on another line; please wait a "
+                         "moment."),
             1);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open: 30 "), 1);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open:  1 "), 1);
-  EXPECT_TRUE(onScreen("The gates of Esmor stay closed. Please come back later."));
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back: 10 "), 1);
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back:  1 "), 1);
+  EXPECT_TRUE(onScreen("Your hero is still in Esmor on another line. Please come back later."));
   EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({anna, brom}));
   EXPECT_EQ(readFile("data/date.hlw"), "12/10/26\n");
   EXPECT_EQ(sysopLog(), "");
 }
 
-TEST_F(FaultsTest, AHangUpWhileWaitingForTheGameEndsTheWaitAtOnce) {
-  holdGame();
+TEST_F(FaultsTest, AHangUpWhileWaitingForTheHeroEndsTheWaitAtOnce) {
+  OtherVisit elsewhere("Anna");
   whenKeyArrives([] { HANGUP = 1; });
   EXPECT_EQ(visit("Anna"), 0);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open: 30 "), 1);
-  EXPECT_EQ(timesWritten("Waiting for the gates to open: 29 "), 0);
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back: 10 "), 1);
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back:  9 "), 0);
   EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({anna, brom}));
 }
 
-// The lock is taken the moment the other visit gives it back, in the second it comes
+// The hero is taken the moment the other visit gives it back, in the second it comes
 // free; a key typed meanwhile counts for nothing: the credits wait for the next.
-TEST_F(FaultsTest, AGameFreedDuringTheWaitLetsTheVisitGoOnAtOnce) {
-  holdGame();
-  lockWait.whileWaiting = [this] {
-    ::close(heldLock);
-    heldLock = -1;
-  };
+TEST_F(FaultsTest, AHeroFreedDuringTheWaitLetsTheVisitGoOnAtOnce) {
+  OtherVisit elsewhere("Anna");
+  lockWait.whileWaiting = [&elsewhere] { elsewhere.end(); };
   screen.typeAhead("x");
   snapshotKey(' ');
   screen.type(" +QY");
   EXPECT_EQ(visit("Anna"), 0);
   EXPECT_EQ(snapshot.row(0), "Stormhallow 2.0 Credits");
-  EXPECT_EQ(timesWritten("Waiting for the gates to open: 29 "), 0);
+  EXPECT_EQ(timesWritten("Waiting for your hero to come back:  9 "), 0);
   EXPECT_EQ(sysopLog(), "   #*#*# Anna Played Stormhallow.\n");
+  EXPECT_EQ(readFile("data/characte.hlw"),
+            annaAfterDeposit(rosterFile({{.name = "Anna", .experience = 500, .flights = 2},
+                                         {.name = "Brom", .experience = 100}})));
+}
+
+// Another caller's hero in a visit holds up nobody else.
+TEST_F(FaultsTest, AnotherHeroInAVisitElsewhereHoldsUpNoOne) {
+  OtherVisit elsewhere("Brom");
+  screen.type(kStart + "+QY");
+  EXPECT_EQ(visit("Anna"), 0);
+  EXPECT_EQ(timesWritten("please wait a moment"), 0);
   EXPECT_EQ(readFile("data/characte.hlw"),
             annaAfterDeposit(rosterFile({{.name = "Anna", .experience = 500, .flights = 2},
                                          {.name = "Brom", .experience = 100}})));
@@ -424,6 +421,7 @@ TEST_F(FaultsTest, AnythingThrownEndsTheVisitWithTheLogClosedTheGameFreeAndTheTe
     const int lock = ::open("data", O_RDONLY | O_DIRECTORY);
     EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0) << c.what;
     ::close(lock);
+    EXPECT_NO_THROW(OtherVisit("Anna")) << c.what;
     EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({anna, brom})) << c.what;
     EXPECT_EQ(sysopLog(), "") << c.what;
   }

@@ -15,7 +15,8 @@ class RankingsTest : public WorldTest {
     writeFile("data/date.hlw", DATE() + "\n");
     writeFile("data/record.hlw", "0\n");
     NUMBER_OF_PLAYERS = 11;
-    B = 1;
+    // A fraction of a loss only the caller's own hero can hold: the file keeps whole ones.
+    B = 9;
     for (int n = 1; n <= NUMBER_OF_PLAYERS; ++n) {
       PLAYERTYPE& h = PLAYER[n];
       h.NAME = "user" + std::to_string(n);
@@ -23,12 +24,14 @@ class RankingsTest : public WorldTest {
       h.EXPERIENCE = 1000 - n;
       h.R = 3;
       h.FLIGHTS = 3;
+      h.WEAPON = h.VEHICLE = 1;
     }
     PLAYER[9].R = 12;
     PLAYER[9].WINS = 100;
     PLAYER[9].LOSES = 2.5;
     PLAYER[9].STATUS = 1;
     PLAYER[10].PSEUDO = "A Name Of Thirty Characters!!!";
+    fileRoster();
   }
 };
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +15,14 @@
 #include "tests/support/world.h"
 
 namespace {
-// Another process holding the lock on the data folder until this object ends: after
+constexpr const char* kLockFile = "data/visits.lck";
+constexpr off_t kByte = 1234567;
+
+int openLockFile() {
+  return open(kLockFile, O_RDWR | O_CREAT, 0666);
+}
+
+// Another process holding the lock on a byte of the lock file until this object ends: after
 // `hangUpMs` it hangs this process up, then after `givenBackMs` more it gives the lock
 // back (-1: never).
 class Holder {
@@ -29,8 +35,9 @@ class Holder {
     pid_ = fork();
     if (pid_ == 0) {
       close(stop_[1]);
-      const int fd = open("data", O_RDONLY | O_DIRECTORY);
-      char held = flock(fd, LOCK_EX) == 0 ? 1 : 0;
+      const int fd = openLockFile();
+      struct flock range = LOCKRANGE(F_WRLCK, kByte, 1);
+      char held = fcntl(fd, F_OFD_SETLK, &range) == 0 ? 1 : 0;
       if (write(ready[1], &held, 1) != 1) {
         _exit(1);
       }
@@ -104,8 +111,8 @@ TEST_F(LockWaitTest, TakesTheLockWhenItComesFreeUntilTheTimeRunsOutOrTheLineDrop
         holder.emplace(c.hangUpMs, c.givenBackMs);
         ASSERT_TRUE(holder->held()) << c.what;
       }
-      const int fd = open("data", O_RDONLY | O_DIRECTORY);
-      taken = wait.TAKE(fd, c.limitMs);
+      const int fd = openLockFile();
+      taken = wait.TAKE(fd, kByte, c.limitMs);
       close(fd);
     }
     EXPECT_EQ(taken, c.taken) << c.what;

@@ -8,13 +8,20 @@
 #include "tests/support/world.h"
 
 namespace {
-class BackupTest : public WorldTest {};
+class BackupTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    installDemo();
+    // Today's game day is done: a visit saves once, when it ends.
+    writeFile("data/date.hlw", "12/11/26\n");
+  }
+};
 
 const std::string kAnna =
     "1\r\nAnna\r\nAnnie\r\n\r\n0\r\n12 12 12 12 12 12 0 1 15 1 1 203  2 57 0 0 0\r\n";
 
 TEST_F(BackupTest, AVisitKeepsTheRosterItFoundByteForByte) {
-  installDemo();
   writeFile("data/characte.hlw", kAnna);
   writeParams("Anna");
   screen.type("  QY");

@@ -23,7 +23,9 @@ class DailyTest : public GameWorld {
       PLAYER[i].EXPERIENCE = experience[static_cast<std::size_t>(i - 1)];
       PLAYER[i].FLIGHTS = -1;
       PLAYER[i].STATUS = 1;
+      PLAYER[i].WEAPON = PLAYER[i].VEHICLE = 1;
     }
+    fileRoster();
   }
   std::string order() const {
     std::string names;

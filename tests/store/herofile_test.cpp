@@ -15,6 +15,10 @@
 namespace {
 class HeroFileTest : public WorldTest {
  protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    writeFile("data/date.hlw", "12/11/26\n");
+  }
   // Reads the hero file and saves it straight back, giving the saved text.
   std::string readAndSave(const std::string& text) {
     writeFile("data/characte.hlw", text);
@@ -161,6 +165,7 @@ TEST_F(HeroFileTest, ANumberNoLongerFiniteIsSavedAsOneTheReaderTakes) {
   const double inf = std::numeric_limits<double>::infinity();
   writeFile("data/characte.hlw", "1\nAnna\nAnnie\nX\n0\n" + kNew);
   READROSTER();
+  B = 1;
   PLAYER[1].STRENGTH = inf;
   PLAYER[1].EXPERIENCE = -inf;
   PLAYER[1].GOLD = inf;

@@ -70,6 +70,7 @@ TEST_F(RecordsTest, ListFlowsTheRecordsUnderItsTitle) {
 TEST_F(RecordsTest, MissingFileIsFatalAndAHangUpSavesTheRoster) {
   EXPECT_THROW(READLA(), FatalError);
   writeFile("data/record.hlw", "1\nArne conquered Tarn\n");
+  writeFile("data/characte.hlw", "0\n");
   HANGUP = 1;
   EXPECT_THROW(LISTPLAYERS(), VisitEnd);
   EXPECT_EQ(readFile("data/characte.hlw"), "0\n");

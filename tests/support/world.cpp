@@ -1,6 +1,6 @@
 #include "tests/support/world.h"
 
-#include <sys/file.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/door.h"
+#include "store/herofile.h"
 #include "store/state.h"
 #include "tests/support/parameter_file.h"
 
@@ -26,11 +27,12 @@ double ScriptedRandom::next() {
   return d;
 }
 
-bool InstantLockWait::TAKE(int fd, int ms) {
+bool InstantLockWait::TAKE(int fd, off_t byte, int ms) {
   if (ms > 0 && whileWaiting) {
     whileWaiting();
   }
-  return flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct flock range = LOCKRANGE(F_WRLCK, byte, 1);
+  return fcntl(fd, F_OFD_SETLK, &range) == 0;
 }
 
 void WorldTest::SetUp() {
@@ -83,6 +85,10 @@ void WorldTest::installDemo() {
     fs::copy(fs::path(DEMO_DIR) / sub, fs::path(folder) / sub,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
+}
+
+void WorldTest::fileRoster() {
+  WRITEROSTER();
 }
 
 int WorldTest::runVisit() {

@@ -40,7 +40,7 @@ class ScriptedRandom : public RandomSource {
 // Takes a lock that is free and never waits: `whileWaiting` happens in place of each wait.
 class InstantLockWait : public LockWait {
  public:
-  bool TAKE(int fd, int ms) override;
+  bool TAKE(int fd, off_t byte, int ms) override;
   std::function<void()> whileWaiting;
 };
 
@@ -57,6 +57,8 @@ class WorldTest : public ::testing::Test {
   void writeParams(const std::string& user, bool sysop = false, int width = 80, bool colour = true);
   // The demo installation's data and screen files.
   void installDemo();
+  // Writes the roster in memory as the hero file, as other visits would have saved it.
+  void fileRoster();
   // Runs a whole visit on the screen model and gives its exit status.
   int runVisit();
 

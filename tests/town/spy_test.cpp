@@ -25,6 +25,7 @@ class SpyTest : public TownTest {
       h.BANK = 7;
     }
     PLAYER[3].PSEUDO = "Boris";
+    fileRoster();
   }
 };
 
@@ -44,7 +45,7 @@ TEST_F(SpyTest, ReportLayoutAndColours) {
                         "Level  :3",
                         "Exp    :1235",
                         "Flights:-1",
-                        "Hps    :13(20)",
+                        "Hps    :20(20)",
                         "",
                         "Weapon :Weapon 3",
                         "Armour :Armour 2",
@@ -62,6 +63,12 @@ TEST_F(SpyTest, ReportLayoutAndColours) {
   }
   EXPECT_EQ(screen.cursorY(), top + 13) << "the pause is erased where it began";
   EXPECT_EQ(screen.cursorX(), 0);
+
+  // Only the caller's own hero has wounds to show: the others' are healed between visits.
+  hero().DAMAGE = 7.5;
+  screen.type("ARNE\r ");
+  SPY();
+  EXPECT_TRUE(wrote("Hps    :8(15)"));
 }
 
 TEST_F(SpyTest, EachHeroOfTheNameCostsTwenty) {
@@ -97,6 +104,7 @@ TEST_F(SpyTest, EachHeroOfTheNameCostsTwenty) {
 TEST_F(SpyTest, TwoHeroesOfOneNameEachAfterItsOwnPause) {
   PLAYER[3].PSEUDO = "BORIS";
   PLAYER[3].R = 9;
+  fileRoster();
   hero().GOLD = 40;
   screen.type("BORIS\r  ");
   SPY();

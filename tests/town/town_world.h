@@ -19,6 +19,7 @@ class TownTest : public WorldTest {
     NUMBER_OF_PLAYERS = 1;
     B = 1;
     resetHero();
+    fileRoster();
   }
 
   // Puts the caller's hero back to a plain level 1 hero, for tables of cases.

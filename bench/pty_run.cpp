@@ -132,6 +132,7 @@ bool PtyRun::finish(int timeoutMs) {
   }
   figures_.cpuSeconds = seconds(usage().ru_utime) + seconds(usage().ru_stime);
   figures_.exitStatus = exitStatus();
+  figures_.writeCalls = writeCalls();
   return true;
 }
 

@@ -11,10 +11,11 @@
 #include "tests/pty/pty_program.h"
 
 struct RunFigures {
-  double cpuSeconds = 0;   // user + system
-  long peakKilobytes = 0;  // its own VmHWM
-  double firstWaitMs = 0;  // start to the first key wait
-  long long bytes = 0;     // written to the terminal
+  double cpuSeconds = 0;     // user + system
+  long peakKilobytes = 0;    // its own VmHWM
+  double firstWaitMs = 0;    // start to the first key wait
+  long long bytes = 0;       // written to the terminal
+  long long writeCalls = 0;  // write system calls, to any file
   int exitStatus = -1;
   int keyWaits = 0;
 };

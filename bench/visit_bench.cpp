@@ -2,8 +2,11 @@
 // at every prompt, then the same visit replayed by the game and by the baseline door,
 // measured side by side, and a table of ratios.
 //   visit_bench --game BIN --baseline BIN --recorder BIN --demo DIR --work DIR
-//               [--runs N] [--callgrind] [--quick] [--verbose]
-// --quick: one run of each, peak memory not read; --verbose: the figures of every run.
+//               [--runs N] [--starts N] [--callgrind] [--strace] [--quick] [--verbose]
+// --runs: visits of each (11); --starts: fresh starts of each, timed to the first key wait
+// (21); --callgrind, --strace: one more visit of each under the tool, for the instructions,
+// for the write calls to the terminal alone; --quick: one of each, peak memory not read;
+// --verbose: the figures of every run.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +35,9 @@ struct Options {
   std::string demo;
   std::string work;
   int runs = 11;
+  int starts = 21;
   bool callgrind = false;
+  bool strace = false;
   bool quick = false;
   bool verbose = false;
 };
@@ -48,6 +53,8 @@ constexpr int kValgrindQuietMs = 60;
 constexpr int kPromptTimeoutMs = 20000;
 constexpr int kValgrindTimeoutMs = 180000;
 constexpr int kFights = 11;
+// One write a screen update: about one a key wait, well under the bare door's line a write.
+constexpr double kWriteCallsTarget = 0.25;
 constexpr const char* kBattleCry = "Onward, for Esmor!";
 constexpr const char* kUser = "Bench Caller";
 
@@ -293,14 +300,34 @@ double best(const std::vector<double>& v) {
 }
 
 struct Side {
-  std::vector<double> cpu, peak, first, bytes;
+  std::vector<double> cpu, peak, bytes, writes, first;
   void add(const RunFigures& f) {
     cpu.push_back(f.cpuSeconds * 1000);
     peak.push_back(static_cast<double>(f.peakKilobytes));
-    first.push_back(f.firstWaitMs);
     bytes.push_back(static_cast<double>(f.bytes));
+    writes.push_back(static_cast<double>(f.writeCalls));
   }
 };
+
+// A fresh start, from the spawn to the last byte written before the first key wait.
+double firstKeyWait(const std::vector<std::string>& argv, const std::string& folder,
+                    const Key& first) {
+  PtyRun run(argv, folder, kQuietMs, false);
+  auto same = [&](const std::string& line) { return line == first.line; };
+  if (run.awaitKeyWait(same, kPromptTimeoutMs) != PtyRun::Wait::kReady) {
+    stopWith(run, argv[0] + ": no first key wait at \"" + first.line + "\"");
+  }
+  return run.figures().firstWaitMs;
+}
+
+// The middle half and the whole range of the figures.
+std::string spread(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  char text[96];
+  std::snprintf(text, sizeof text, "%.1f-%.1f (%.1f-%.1f)", v[v.size() / 4], v[v.size() * 3 / 4],
+                v.front(), v.back());
+  return text;
+}
 
 long long instructionsIn(const std::string& file) {
   std::ifstream in(file);
@@ -342,14 +369,33 @@ Instructions instructions(const Options& o, const std::vector<std::string>& argv
   return n;
 }
 
+// The write calls to the terminal alone, of one visit under strace: the kernel's count also
+// holds those to files, and to the pipe the game's curses draws into.
+long long terminalWrites(const Options& o, const std::vector<std::string>& argv,
+                         const std::string& folder, const std::vector<Key>& keys,
+                         const std::string& name) {
+  const std::string out = (fs::path(o.work) / (name + ".writes")).string();
+  std::vector<std::string> command = {"strace", "-qq",         "-e", "trace=write",
+                                      "-e",     "signal=none", "-o", out};
+  command.insert(command.end(), argv.begin(), argv.end());
+  replay(command, folder, keys, true, false);
+  std::ifstream in(out);
+  long long writes = 0;
+  for (std::string line; std::getline(in, line);) {
+    writes += line.rfind("write(1,", 0) == 0 ? 1 : 0;
+  }
+  return writes;
+}
+
+// A target of 0: the figures are shown without one.
 void row(const char* what, double game, double base, const char* unit, double target) {
   if (game <= 0 && base <= 0) {
     std::printf("%-26s %14s %14s\n", what, "-", "-");
     return;
   }
   const double ratio = base > 0 ? game / base : 0;
-  std::printf("%-26s %14.1f %14.1f %-3s %8.2f  %s\n", what, game, base, unit, ratio,
-              ratio <= target ? "met" : "MISSED");
+  const char* verdict = target <= 0 ? "" : ratio <= target ? "met" : "MISSED";
+  std::printf("%-26s %14.1f %14.1f %-3s %8.2f  %s\n", what, game, base, unit, ratio, verdict);
 }
 
 // Counts the key waits at which the two showed different screens; the first one is kept.
@@ -371,8 +417,8 @@ std::size_t compareScreens(const Options& o, const Replay& g, const Replay& b) {
 }
 
 void printRun(int run, const char* who, const RunFigures& f) {
-  std::fprintf(stderr, "%s run %d: %.1f ms, %ld KiB, first key wait %.1f ms, %lld bytes\n", who,
-               run, f.cpuSeconds * 1000, f.peakKilobytes, f.firstWaitMs, f.bytes);
+  std::fprintf(stderr, "%s run %d: %.1f ms, %ld KiB, %lld bytes, %lld write calls\n", who, run,
+               f.cpuSeconds * 1000, f.peakKilobytes, f.bytes, f.writeCalls);
 }
 
 std::string cpuModel() {
@@ -399,13 +445,18 @@ Options parse(int argc, char** argv) {
       *paths[a] = argv[++i];
     } else if (a == "--runs" && i + 1 < argc) {
       o.runs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--starts" && i + 1 < argc) {
+      o.starts = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--callgrind") {
       o.callgrind = true;
+    } else if (a == "--strace") {
+      o.strace = true;
     } else if (a == "--quick") {
       o.quick = true;
       o.runs = 1;
+      o.starts = 1;
     } else {
       fail("unknown argument " + a);
     }
@@ -445,22 +496,38 @@ int main(int argc, char** argv) try {
       printRun(i, "baseline", b.figures);
     }
   }
+  // Starts taken in turn, so that a change in the machine's load falls on both alike.
+  for (int i = 1; i <= o.starts; ++i) {
+    game.first.push_back(firstKeyWait(gameArgv, freshGame(o, "start"), keys.front()));
+    base.first.push_back(firstKeyWait(baseArgv, o.work, keys.front()));
+  }
   const long long naive = naiveBytes(script);
 
   std::printf("Stormhallow against the baseline door, %s (%u cores)\n", cpuModel().c_str(),
               std::thread::hardware_concurrency());
   std::printf(
-      "Visit of %zu key waits, %d run(s) of each (times: the quickest run; the rest: "
+      "Visit of %zu key waits, %d run(s) of each (processor time: the quickest run; the rest: "
       "medians); screens at the key waits: %s\n\n",
       keys.size(), o.runs, unlike == 0 ? "all alike" : "SOME DIFFER");
   std::printf("%-26s %14s %14s %-3s %8s  %s\n", "", "game", "baseline", "", "ratio", "target");
   row("processor time", best(game.cpu), best(base.cpu), "ms", 1.2);
-  row("time to first key wait", best(game.first), best(base.first), "ms", 1.2);
   row("peak memory", median(game.peak), median(base.peak), "KiB", 1.5);
   row("bytes to the terminal", median(game.bytes), median(base.bytes), "B", 1.0);
   std::printf("%-26s %14.2f %14.2f     (naive transcript: %lld bytes)\n", "  ratio to naive",
               median(game.bytes) / static_cast<double>(naive),
               median(base.bytes) / static_cast<double>(naive), naive);
+  row("write calls (syscw)", median(game.writes), median(base.writes), "",
+      o.strace ? 0 : kWriteCallsTarget);
+  if (o.strace) {
+    row("  to the terminal (strace)",
+        static_cast<double>(terminalWrites(o, gameArgv, freshGame(o, "game"), keys, "game")),
+        static_cast<double>(terminalWrites(o, baseArgv, o.work, keys, "baseline")), "",
+        kWriteCallsTarget);
+  }
+  std::printf("first key wait, %d fresh start(s) of each, in turn:\n", o.starts);
+  row("  median", median(game.first), median(base.first), "ms", 1.2);
+  std::printf("  %-24s %29s\n  %-24s %29s\n", "spread, game", spread(game.first).c_str(),
+              "spread, baseline", spread(base.first).c_str());
   if (o.callgrind) {
     const Instructions g =
         instructions(o, gameArgv, freshGame(o, "game"), keys, "game", "CursesConsole::READKEY*");

@@ -6,6 +6,7 @@
 #include <ncurses.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,10 +28,12 @@
 
 namespace {
 constexpr int kIn = 0;
-// Curses sets the modes of the terminal it writes to: that is the one to give back.
 constexpr int kOut = 1;
 constexpr int kEscWaitMs = 60;
 constexpr double kPollEverySeconds = 0.004;
+// Text drawn while the program does not wait for a key still reaches the terminal this often:
+// a caller on a slow line sees a long listing flow, and can stop it.
+constexpr double kShowEverySeconds = 0.05;
 
 // PC colour number to curses colour.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -42,11 +45,15 @@ Palette palette = Palette::kNone;
 termios savedTerminal;
 bool haveSavedTerminal = false;
 
-// A signal that ends the program: give the terminal back, then end as the signal would.
-void emergencyRestore(int signum) {
+void restoreTerminalModes() {
   if (haveSavedTerminal) {
     tcsetattr(kOut, TCSANOW, &savedTerminal);
   }
+}
+
+// A signal that ends the program: give the terminal back, then end as the signal would.
+void emergencyRestore(int signum) {
+  restoreTerminalModes();
   static const char reset[] = "\033[0m\033[?25h\r\n";
   ssize_t ignored = write(1, reset, sizeof reset - 1);
   (void)ignored;
@@ -63,6 +70,8 @@ void installEmergencyRestore() {
     sigaction(signum, &action, nullptr);
   }
   signal(SIGPIPE, SIG_IGN);
+  // A door has no shell to stop to; ignored, it also spares curses two calls a screen update.
+  signal(SIGTSTP, SIG_IGN);
   // A write past the file-size limit then fails, and the save that made it with it.
   signal(SIGXFSZ, SIG_IGN);
 }
@@ -84,16 +93,91 @@ void installCrashRestore() {
   }
 }
 
-bool knownTerminal(const char* name) {
-  if (name == nullptr || *name == '\0') {
-    return false;
+// Curses draws into a pipe, and what it drew goes to the terminal in one write per screen
+// update: on a board every write becomes a packet of its own, and curses left to itself
+// writes a line at a time. A pipe, unlike a file, knows no limit the board may set on the
+// size of files; it need only hold one update, and is read empty after each.
+constexpr int kScreenPipeBytes = 1 << 20;
+int screenPipe = -1;
+std::string screenBytes;
+
+std::FILE* openScreenPipe() {
+  int ends[2];
+  std::FILE* file = pipe2(ends, O_CLOEXEC) == 0 ? fdopen(ends[1], "w") : nullptr;
+  if (file == nullptr) {
+    throw FatalError(std::string("the screen cannot be drawn: ") + std::strerror(errno));
   }
-  int error = 0;
-  if (setupterm(name, 1, &error) != OK) {
-    return false;
+  setvbuf(file, nullptr, _IONBF, 0);
+  // Where the system allows less, the usual 64 KiB still hold a full screen several times.
+  fcntl(ends[1], F_SETPIPE_SZ, kScreenPipeBytes);
+  fcntl(ends[0], F_SETFL, O_NONBLOCK);
+  screenPipe = ends[0];
+  return file;
+}
+
+// Writes it all, as far as the line lets it; a line that fails is a caller gone. Once the
+// caller is gone nothing more is sent: a board that no longer reads must not hold the game.
+void sendAll(const char* bytes, std::size_t length) {
+  while (length > 0 && !HANGUP) {
+    const ssize_t n = write(kOut, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{kOut, POLLOUT, 0};
+      poll(&out, 1, -1);
+    } else if (n == 0 || errno != EINTR) {
+      HANGUP = 1;
+    }
   }
-  del_curterm(cur_term);
-  return true;
+}
+
+// Sends what curses has drawn since the last time.
+void sendScreen() {
+  static char chunk[65536];
+  screenBytes.clear();
+  ssize_t n = 0;
+  while ((n = read(screenPipe, chunk, sizeof chunk)) > 0) {
+    screenBytes.append(chunk, static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < sizeof chunk) {
+      break;
+    }
+  }
+  sendAll(screenBytes.data(), screenBytes.size());
+}
+
+volatile std::sig_atomic_t resized = 0;
+
+void noteResize(int) {
+  resized = 1;
+}
+
+int sizeFromEnvironment(const char* name, int otherwise) {
+  const char* value = std::getenv(name);
+  const int n = value != nullptr ? std::atoi(value) : 0;
+  return n > 0 ? n : otherwise;
+}
+
+// Curses cannot ask the size of a terminal it does not write to: the game asks it. LINES and
+// COLUMNS, where the board sets them, still win over it, as they do with curses.
+void fitScreen() {
+  resized = 0;
+  winsize size{};
+  const bool known = ioctl(kOut, TIOCGWINSZ, &size) == 0;
+  const int height = sizeFromEnvironment("LINES", known ? size.ws_row : 0);
+  const int width = sizeFromEnvironment("COLUMNS", known ? size.ws_col : 0);
+  if (height > 0 && width > 0 && (height != LINES || width != COLS)) {
+    resizeterm(height, width);
+  }
+}
+
+// A new size is taken at the next screen update; curses would only ask its memory file.
+void watchResize() {
+  struct sigaction action {};
+  action.sa_handler = noteResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, nullptr);
 }
 
 // The game's own terminal description: a plain ANSI terminal as board callers have, with
@@ -115,26 +199,33 @@ std::vector<std::filesystem::path> descriptionFolders() {
   return folders;
 }
 
-const char* plainAnsi() {
-  for (const std::filesystem::path& folder : descriptionFolders()) {
-    setenv("TERMINFO", folder.c_str(), 1);
-    if (knownTerminal(kPlainAnsi)) {
-      return kPlainAnsi;
-    }
+// A description is looked up with setupterm first, which gives its memory back: a newterm
+// that fails keeps some of curses' memory for good.
+bool knownTerminal(const char* name) {
+  int error = 0;
+  if (setupterm(name, kOut, &error) != OK) {
+    return false;
   }
-  return nullptr;
+  del_curterm(cur_term);
+  return true;
 }
 
 // Boards set TERM to anything, or nothing. "ansi" on a board means its callers' terminals,
 // which know far fewer sequences than the system's description of that name: it, "dumb",
 // and a name the system has no description for get the game's own.
-const char* terminalName() {
+bool startCurses(std::FILE* screen) {
   const char* name = std::getenv("TERM");
-  if (name != nullptr && std::strcmp(name, "dumb") != 0 && std::strcmp(name, "ansi") != 0 &&
-      knownTerminal(name)) {
-    return name;
+  if (name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0 &&
+      std::strcmp(name, "ansi") != 0 && knownTerminal(name)) {
+    return newterm(name, screen, stdin) != nullptr;
   }
-  return plainAnsi();
+  for (const std::filesystem::path& folder : descriptionFolders()) {
+    setenv("TERMINFO", folder.c_str(), 1);
+    if (knownTerminal(kPlainAnsi)) {
+      return newterm(kPlainAnsi, screen, stdin) != nullptr;
+    }
+  }
+  return false;
 }
 
 bool utf8Locale() {
@@ -163,44 +254,37 @@ void useCharset(Charset set) {
   }
 }
 
-// Boards leave their terminals in any modes (stripping the eighth bit, turning carriage
-// returns into line feeds, flow control on Ctrl-S): every key must arrive as typed, each
-// byte as soon as it comes. Curses gives these modes back with the rest at the end.
-void setInputModes() {
-  termios modes{};
-  if (tcgetattr(kOut, &modes) != 0) {
+// Curses sets no modes on a terminal it does not write to: the game sets them all on the
+// terminal, and gives the ones it found back at the end. Boards leave their terminals in any
+// modes (stripping the eighth bit, turning carriage returns into line feeds, flow control on
+// Ctrl-S): every key must arrive as typed, each byte as soon as it comes, and every byte
+// sent must go out as it is.
+void setTerminalModes() {
+  if (!haveSavedTerminal) {
     return;
   }
+  termios modes = savedTerminal;
   modes.c_iflag &= ~static_cast<tcflag_t>(ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | PARMRK | IXON |
                                           IXOFF | IXANY);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
   tcsetattr(kOut, TCSANOW, &modes);
-  def_prog_mode();
 }
 
-int writeDirect(int c) {
-  auto byte = static_cast<char>(c);
-  return write(1, &byte, 1) == 1 ? c : EOF;
-}
-
-// The caller keeps the last screen when the door returns to the board. A description
-// that switches to an alternate screen has already done so when newterm returns: switch
-// back at once and draw everything on the ordinary screen.
+// The caller keeps the last screen when the door returns to the board: a description that
+// switches to an alternate screen has queued the switch when newterm returns. endwin
+// switches back at once, and the switch is taken out of the description. Until it first
+// comes back from endwin, curses also sends its output on after every cursor move.
 void keepLastScreen() {
-  char* enter = tigetstr("smcup");
-  char* leave = tigetstr("rmcup");
-  if (enter == nullptr || enter == reinterpret_cast<char*>(-1) || *enter == '\0') {
-    return;
+  endwin();
+  for (const char* name : {"smcup", "rmcup"}) {
+    char* sequence = tigetstr(name);
+    if (sequence != nullptr && sequence != reinterpret_cast<char*>(-1)) {
+      *sequence = '\0';
+    }
   }
-  refresh();
-  if (leave != nullptr && leave != reinterpret_cast<char*>(-1)) {
-    tputs(leave, 1, writeDirect);
-    *leave = '\0';
-  }
-  *enter = '\0';
-  clearok(stdscr, TRUE);
 }
 
 double monotonicSeconds() {
@@ -298,17 +382,16 @@ CursesConsole::CursesConsole(std::optional<Charset> charset)
   installCrashRestore();
   // A hang-up before start-up is done must not kill the game with the terminal raw.
   CHECKHANGUP();
-  const char* name = terminalName();
-  if (name == nullptr || newterm(name, stdout, stdin) == nullptr) {
+  watchResize();
+  if (!startCurses(openScreenPipe())) {
     throw FatalError(
         std::string("the terminal cannot be used (no description of it, nor the game's own ") +
         kPlainAnsi + ", was found)");
   }
+  fitScreen();
   keepLastScreen();
-  raw();
-  noecho();
   nonl();
-  setInputModes();
+  setTerminalModes();
   typeahead(-1);
   scrollok(stdscr, TRUE);
   if (charset_ != Charset::kUtf8) {
@@ -316,6 +399,7 @@ CursesConsole::CursesConsole(std::optional<Charset> charset)
   }
   setUpPalette();
   applyColours();
+  shownAt_ = monotonicSeconds();
 }
 
 CursesConsole::~CursesConsole() {
@@ -327,9 +411,15 @@ void CursesConsole::applyColours() {
 }
 
 void CursesConsole::update() {
-  if (!done_) {
-    wrefresh(stdscr);
+  if (done_) {
+    return;
   }
+  if (resized) {
+    fitScreen();
+  }
+  wrefresh(stdscr);
+  sendScreen();
+  shownAt_ = monotonicSeconds();
 }
 
 void CursesConsole::WRITE(unsigned char ch) {
@@ -424,6 +514,10 @@ bool CursesConsole::readInput(int waitMs) {
   int ready = ppoll(&in, 1, waitMs < 0 ? nullptr : &limit, &old);
   int error = errno;
   sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (waitMs != 0) {
+    // Time spent waiting is no time spent drawing.
+    shownAt_ = monotonicSeconds();
+  }
   if (ready < 0) {
     if (error != EINTR) {
       gone();
@@ -481,6 +575,9 @@ bool CursesConsole::NKEYPRESSED(int ms) {
   // Text display asks before every character: look at the line a few times a
   // millisecond at most, not once per character.
   double now = monotonicSeconds();
+  if (now - shownAt_ >= kShowEverySeconds) {
+    update();
+  }
   if (ms == 0 && now - lastPoll_ < kPollEverySeconds) {
     return false;
   }
@@ -509,6 +606,8 @@ void CursesConsole::DONE() {
   }
   wrefresh(stdscr);
   endwin();
+  sendScreen();
+  restoreTerminalModes();
   done_ = true;
 }
 

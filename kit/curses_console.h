@@ -47,6 +47,7 @@ class CursesConsole : public Console {
   std::deque<unsigned char> keys_;  // keys ready for READKEY
   KeyDecoder decoder_;
   double lastPoll_ = -1;
+  double shownAt_ = 0;  // when the screen was last brought up to date, or a wait ended
 };
 
 // Waits until the caller's terminal has shown everything written to it: the board stops

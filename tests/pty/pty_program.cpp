@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -230,8 +231,17 @@ bool PtyProgram::reap() {
   if (pid_ <= 0) {
     return true;
   }
+  // A look first that leaves the program as it is: once it is reaped, its counts are gone.
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+      info.si_pid != pid_) {
+    return false;
+  }
+  if (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) {
+    writeCallsAtEnd_ = writeCalls();
+  }
   int status = 0;
-  if (wait4(pid_, &status, WNOHANG, &usage_) != pid_) {
+  if (wait4(pid_, &status, 0, &usage_) != pid_) {
     return false;
   }
   if (WIFSTOPPED(status)) {
@@ -244,6 +254,22 @@ bool PtyProgram::reap() {
   close(slave_);
   slave_ = -1;
   return true;
+}
+
+long long PtyProgram::writeCalls() const {
+  if (pid_ <= 0) {
+    return writeCallsAtEnd_;
+  }
+  std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+  std::string field;
+  while (io >> field) {
+    if (field == "syscw:") {
+      long long calls = 0;
+      io >> calls;
+      return calls;
+    }
+  }
+  return 0;
 }
 
 void PtyProgram::stopped(int status) {

@@ -63,6 +63,8 @@ class PtyProgram {
   int exitStatus() const { return status_; }
   // Processor time it used, once it has ended.
   const rusage& usage() const { return usage_; }
+  // The write system calls it has made so far, to any file (the kernel's count).
+  long long writeCalls() const;
 
   std::string row(int y) const;  // trailing blanks removed
   std::string screenText() const;
@@ -97,6 +99,7 @@ class PtyProgram {
   // Bytes read that may be the start of a mark.
   std::string held_;
   rusage usage_{};
+  long long writeCallsAtEnd_ = 0;
   termios before_{};
   termios after_{};
   std::string transcript_;

@@ -10,6 +10,7 @@
 #include "flow/create.h"
 #include "flow/lock.h"
 #include "flow/rankings.h"
+#include "flow/reroll.h"
 #include "flow/screens.h"
 #include "kit/crt.h"
 #include "kit/display.h"
@@ -205,18 +206,9 @@ void rerollGame() {
   if (!YN()) {
     return;
   }
-  // Visits that are in would save their heroes into the new game.
-  FolderLock lock;
-  if (OTHERVISITS()) {
-    PRINT("Other heroes walk the streets of Esmor just now; the game is not re-rolled.");
+  if (!REROLLGAME([](std::string_view line) { PRINT(line); })) {
     return;
   }
-  EMPTYROSTER();
-  PRINT("Character Sheets RE-ROLLED");
-  SAVEFILE(DATAPATH + "record.hlw", "0\n");
-  PRINT("Fight Records Re-initialized");
-  PRINT("Bulletin Re-initiazled");
-  SAVEFILE(GFILESPATH + "bullet.hlw", "");
   PLAY = false;
   GONADO = false;
 }

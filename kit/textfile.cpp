@@ -188,6 +188,10 @@ double TextFile::readReal(const std::string& what) {
 }
 
 void TextFile::fail(const std::string& what) const {
+  // A text that is no file (a value typed on a command line) has no place to name.
+  if (name_.empty()) {
+    throw FatalError(what);
+  }
   FATAL(name_, line_, what);
 }
 

@@ -13,7 +13,8 @@ class TextFile {
   bool open(const std::string& path);
   // Opens a data file that must exist: a missing or unreadable file is fatal.
   void openOrDie(const std::string& path);
-  // Takes the text to read as it is (the parameter file read from standard input).
+  // Takes the text to read as it is (the parameter file read from standard input); a
+  // text without a name is no file, and its faults name no place.
   void openText(std::string text, const std::string& name);
 
   bool eof() const { return pos_ >= data_.size(); }

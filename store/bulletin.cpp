@@ -9,10 +9,15 @@
 #include "store/locks.h"
 #include "store/state.h"
 
+namespace {
+std::string bulletinFile() {
+  return GFILESPATH + "bullet.hlw";
+}
+}  // namespace
+
 void BULLETIN() {
-  const std::string file = GFILESPATH + "bullet.hlw";
   CLS();
-  PRINTFILE(file);
+  PRINTFILE(bulletinFile());
   NL();
   YNQ("Do you wish to enter a News Bulletin? ");
   if (!YN()) {
@@ -29,11 +34,15 @@ void BULLETIN() {
     return;
   }
   PRINT("Saving Bulletin...");
+  SAVEBULLETIN();
+}
+
+void SAVEBULLETIN() {
   std::string text;
   for (int n = 1; n <= 4; ++n) {
     text += BLT[n] + "\n";
   }
   // The newest bulletin replaces the old one whole, but two at once must not mix.
   FolderLock lock;
-  SAVEFILE(file, text);
+  SAVEFILE(bulletinFile(), text);
 }

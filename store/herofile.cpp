@@ -71,32 +71,17 @@ double readItem(TextFile& f, const std::string& what) {
 }
 
 void readHero(TextFile& f, int i, PLAYERTYPE& p) {
-  const std::string hero = " of hero " + std::to_string(i);
-  p.NAME = f.readField(NAMEMAX, "the user name" + hero);
-  p.PSEUDO = f.readField(NAMEMAX, "the shown name" + hero);
-  p.GASPD = f.readField(CRYMAX, "the battle cry" + hero);
-  p.STATUS = readShort(f, "the status" + hero);
-  f.skipLine();
-  if (p.STATUS == 1) {
-    p.KILLER = f.readField(NAMEMAX, "the slayer" + hero);
+  const std::string of = " of hero " + std::to_string(i);
+  for (const HEROFIELD& field : HEROFIELDS) {
+    if (field.text == &PLAYERTYPE::KILLER && p.STATUS != 1) {
+      continue;
+    }
+    READHEROFIELD(f, field, p, of);
+    // A text is read with its line; a number alone on its line is not.
+    if (field.ownLine && field.form != HEROFORM::kText) {
+      f.skipLine();
+    }
   }
-  p.STRENGTH = f.readReal("the strength" + hero);
-  p.INTELLIGENCE = f.readReal("the intelligence" + hero);
-  p.LUCK = f.readReal("the luck" + hero);
-  p.DEXTERITY = f.readReal("the dexterity" + hero);
-  p.CONSTITUTION = f.readReal("the constitution" + hero);
-  p.CHARISMA = f.readReal("the charisma" + hero);
-  p.EXPERIENCE = f.readReal("the experience" + hero);
-  p.R = f.readReal("the level" + hero);
-  p.SHIELD = f.readReal("the hit points" + hero);
-  p.WEAPON = readItem(f, "the weapon number" + hero);
-  p.VEHICLE = readItem(f, "the armour number" + hero);
-  p.GOLD = f.readReal("the steel in hand" + hero);
-  p.FLIGHTS = readShort(f, "the visits left" + hero);
-  p.BANK = f.readReal("the steel in the bank" + hero);
-  p.WINS = f.readReal("the wins" + hero);
-  p.LOSES = f.readReal("the losses" + hero);
-  p.PLUS = readShort(f, "the weapon's plus" + hero);
   f.skipLine();
 }
 
@@ -107,24 +92,28 @@ double held(double x) {
   return std::isnan(x) ? 0 : std::clamp(x, -DBL_MAX, DBL_MAX);
 }
 
-std::string numbersLine(const PLAYERTYPE& p) {
-  auto r = [](double x) { return ROUNDTEXT(held(x)) + " "; };
-  auto w = [](double x) { return WHOLE(held(x)); };
-  return r(p.STRENGTH) + r(p.INTELLIGENCE) + r(p.LUCK) + r(p.DEXTERITY) + r(p.CONSTITUTION) +
-         r(p.CHARISMA) + w(p.EXPERIENCE) + " " + r(p.R) + r(p.SHIELD) + r(p.WEAPON) + r(p.VEHICLE) +
-         w(p.GOLD) + "  " + std::to_string(p.FLIGHTS) + " " + w(p.BANK) + " " + r(p.WINS) +
-         r(p.LOSES) + std::to_string(p.PLUS);
+std::string heroText(const PLAYERTYPE& p) {
+  std::string text;
+  std::string numbers;
+  for (const HEROFIELD& field : HEROFIELDS) {
+    if (field.text == &PLAYERTYPE::KILLER && p.STATUS != 1) {
+      continue;
+    }
+    if (field.ownLine) {
+      text += HEROFIELDTEXT(field, p) + "\n";
+    } else {
+      // Two blanks between the Steel in hand and the visits left, as the file has always had.
+      numbers += numbers.empty() ? "" : field.whole == &PLAYERTYPE::FLIGHTS ? "  " : " ";
+      numbers += HEROFIELDTEXT(field, p);
+    }
+  }
+  return text + numbers + "\n";
 }
 
 std::string rosterText() {
   std::string text = std::to_string(NUMBER_OF_PLAYERS) + "\n";
   for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
-    const PLAYERTYPE& p = PLAYER[i];
-    text += p.NAME + "\n" + p.PSEUDO + "\n" + p.GASPD + "\n" + std::to_string(p.STATUS) + "\n";
-    if (p.STATUS == 1) {
-      text += p.KILLER + "\n";
-    }
-    text += numbersLine(p) + "\n";
+    text += heroText(PLAYER[i]);
   }
   return text;
 }
@@ -222,7 +211,78 @@ bool mergeAndWrite() {
   WRITEROSTER();
   return true;
 }
+constexpr HEROFIELD textField(std::string_view name, std::string_view what, std::size_t longest,
+                              std::string PLAYERTYPE::*member) {
+  return {name, what, HEROFORM::kText, true, longest, member};
+}
+constexpr HEROFIELD shortField(std::string_view name, std::string_view what, bool ownLine,
+                               int PLAYERTYPE::*member) {
+  return {name, what, HEROFORM::kShort, ownLine, 0, nullptr, member};
+}
+constexpr HEROFIELD realField(std::string_view name, std::string_view what, HEROFORM form,
+                              double PLAYERTYPE::*member) {
+  return {name, what, form, false, 0, nullptr, nullptr, member};
+}
 }  // namespace
+
+const std::array<HEROFIELD, 22> HEROFIELDS = {
+    textField("NAME", "the user name", NAMEMAX, &PLAYERTYPE::NAME),
+    textField("PSEUDO", "the shown name", NAMEMAX, &PLAYERTYPE::PSEUDO),
+    textField("GASPD", "the battle cry", CRYMAX, &PLAYERTYPE::GASPD),
+    shortField("STATUS", "the status", true, &PLAYERTYPE::STATUS),
+    textField("KILLER", "the slayer", NAMEMAX, &PLAYERTYPE::KILLER),
+    realField("STRENGTH", "the strength", HEROFORM::kRounded, &PLAYERTYPE::STRENGTH),
+    realField("INTELLIGENCE", "the intelligence", HEROFORM::kRounded, &PLAYERTYPE::INTELLIGENCE),
+    realField("LUCK", "the luck", HEROFORM::kRounded, &PLAYERTYPE::LUCK),
+    realField("DEXTERITY", "the dexterity", HEROFORM::kRounded, &PLAYERTYPE::DEXTERITY),
+    realField("CONSTITUTION", "the constitution", HEROFORM::kRounded, &PLAYERTYPE::CONSTITUTION),
+    realField("CHARISMA", "the charisma", HEROFORM::kRounded, &PLAYERTYPE::CHARISMA),
+    realField("EXPERIENCE", "the experience", HEROFORM::kWhole, &PLAYERTYPE::EXPERIENCE),
+    realField("R", "the level", HEROFORM::kRounded, &PLAYERTYPE::R),
+    realField("SHIELD", "the hit points", HEROFORM::kRounded, &PLAYERTYPE::SHIELD),
+    realField("WEAPON", "the weapon number", HEROFORM::kItem, &PLAYERTYPE::WEAPON),
+    realField("VEHICLE", "the armour number", HEROFORM::kItem, &PLAYERTYPE::VEHICLE),
+    realField("GOLD", "the steel in hand", HEROFORM::kWhole, &PLAYERTYPE::GOLD),
+    shortField("FLIGHTS", "the visits left", false, &PLAYERTYPE::FLIGHTS),
+    realField("BANK", "the steel in the bank", HEROFORM::kWhole, &PLAYERTYPE::BANK),
+    realField("WINS", "the wins", HEROFORM::kRounded, &PLAYERTYPE::WINS),
+    realField("LOSES", "the losses", HEROFORM::kRounded, &PLAYERTYPE::LOSES),
+    shortField("PLUS", "the weapon's plus", false, &PLAYERTYPE::PLUS),
+};
+
+void READHEROFIELD(TextFile& f, const HEROFIELD& field, PLAYERTYPE& hero, const std::string& of) {
+  const std::string what = std::string(field.what) + of;
+  switch (field.form) {
+    case HEROFORM::kText:
+      hero.*field.text = f.readField(field.longest, what);
+      break;
+    case HEROFORM::kShort:
+      hero.*field.whole = readShort(f, what);
+      break;
+    case HEROFORM::kItem:
+      hero.*field.real = readItem(f, what);
+      break;
+    case HEROFORM::kRounded:
+    case HEROFORM::kWhole:
+      hero.*field.real = f.readReal(what);
+      break;
+  }
+}
+
+std::string HEROFIELDTEXT(const HEROFIELD& field, const PLAYERTYPE& hero) {
+  switch (field.form) {
+    case HEROFORM::kText:
+      return hero.*field.text;
+    case HEROFORM::kShort:
+      return std::to_string(hero.*field.whole);
+    case HEROFORM::kWhole:
+      return WHOLE(held(hero.*field.real));
+    case HEROFORM::kItem:
+    case HEROFORM::kRounded:
+      break;
+  }
+  return ROUNDTEXT(held(hero.*field.real));
+}
 
 void READROSTER() {
   FolderLock lock;

@@ -116,17 +116,28 @@ void FREEHERO(const std::string& name) {
   }
 }
 
-bool OTHERVISITS() {
+namespace {
+// Another visit holds a lock on these bytes of the lock file.
+bool heldElsewhere(off_t start, off_t length) {
   const int fd = heroLocks();
   if (fd < 0) {
     return false;
   }
-  struct flock range = LOCKRANGE(F_WRLCK, 0, 0);
+  struct flock range = LOCKRANGE(F_WRLCK, start, length);
   if (fcntl(fd, F_OFD_GETLK, &range) != 0) {
     FATAL(heroLockFile(), 0,
           std::string("cannot be read for locks (") + std::strerror(errno) + ")");
   }
   return range.l_type != F_UNLCK;
+}
+}  // namespace
+
+bool OTHERVISITS() {
+  return heldElsewhere(0, 0);
+}
+
+bool HEROHELD(const std::string& name) {
+  return heldElsewhere(heroByte(name), 1);
 }
 
 void FREEHEROES() {

@@ -25,5 +25,7 @@ bool TAKEHERO(const std::string& name, int ms = 0);
 void FREEHERO(const std::string& name);
 // Some other visit holds a hero: it is in the game.
 bool OTHERVISITS();
+// Another visit holds the hero of this user name, seen without taking it.
+bool HEROHELD(const std::string& name);
 // Gives back every hero this visit holds; the end of the process does the same.
 void FREEHEROES();

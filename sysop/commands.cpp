@@ -1,0 +1,390 @@
+#include "sysop/commands.h"
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string_view>
+
+#include "flow/check.h"
+#include "flow/reroll.h"
+#include "kit/cp437.h"
+#include "kit/ending.h"
+#include "kit/text.h"
+#include "kit/textfile.h"
+#include "store/bulletin.h"
+#include "store/herofile.h"
+#include "store/locks.h"
+#include "store/state.h"
+#include "store/tables.h"
+#include "sysop/fields.h"
+#include "sysop/listing.h"
+
+const char* const SYSOPUSAGE =
+    "usage: stormhallow-sysop FOLDER COMMAND [ARGUMENTS] [--yes] [--json]\n"
+    "Looks after the game folder FOLDER while callers play on other nodes:\n"
+    "  list                   every hero: place, names, numbers, state, in a visit or not\n"
+    "  show NAME              every field of one hero, with its meaning\n"
+    "  set NAME FIELD VALUE   changes one field (FIELD as `show` names it, or its alias)\n"
+    "  delete NAME            takes a hero off the roster\n"
+    "  news LINE...           replaces the news with up to four lines of 60 characters\n"
+    "  reroll                 re-rolls the game: no heroes, fight records or news\n"
+    "NAME is a hero's user name, or its shown name. --yes answers the question of delete,\n"
+    "news and reroll (needed without a terminal); --json prints list and show as JSON.\n"
+    "Exit status: 0 done, 1 refused, 2 a wrong command line or a folder not playable.\n";
+
+namespace {
+// Why a command stops: the status, and the one line that says so.
+struct Stop {
+  int status;
+  std::string message;
+  bool checkerReport = false;  // the checker's lines, as it writes them
+};
+
+struct Request {
+  std::string folder;
+  std::string command;
+  std::vector<std::string> words;
+  bool yes = false;
+  bool json = false;
+};
+
+[[noreturn]] void refuse(const std::string& message) {
+  throw Stop{kSysopRefused, message};
+}
+
+[[noreturn]] void misused(const std::string& message) {
+  throw Stop{kSysopUsage, message};
+}
+
+// Options may stand anywhere; "--" ends them, for a line of news that starts with two
+// dashes. A single dash starts a negative value, not an option.
+Request parse(const std::vector<std::string>& args) {
+  Request r;
+  std::vector<std::string> plain;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--yes") {
+      r.yes = true;
+    } else if (options && arg == "--json") {
+      r.json = true;
+    } else if (options && arg.starts_with("--")) {
+      misused("unknown option \"" + UTF8TEXT(arg) + "\"");
+    } else {
+      plain.push_back(arg);
+    }
+  }
+  if (plain.size() < 2) {
+    misused("a game folder and a command, please");
+  }
+  r.folder = plain[0];
+  r.command = plain[1];
+  r.words.assign(plain.begin() + 2, plain.end());
+  return r;
+}
+
+// The folder is fit to play, as the checker sees it; its prefixes are set.
+void checked(const std::string& folder) {
+  std::ostringstream report;
+  if (CHECKFOLDER(folder, report) != 0) {
+    throw Stop{kSysopUsage, report.str(), true};
+  }
+}
+
+bool sameInAnyCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// The heroes a test picks, by place.
+std::vector<int> heroesWhere(const std::function<bool(const PLAYERTYPE&)>& test) {
+  std::vector<int> found;
+  for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
+    if (test(PLAYER[i])) {
+      found.push_back(i);
+    }
+  }
+  return found;
+}
+
+// The hero a sysop names: by user name, exactly as the login matches it; else by shown
+// name; else by either in any case; refused when no hero, or more than one, answers.
+int placeOf(const std::string& asked) {
+  const std::vector<std::function<bool(const PLAYERTYPE&)>> tries = {
+      [&](const PLAYERTYPE& h) { return h.NAME == asked; },
+      [&](const PLAYERTYPE& h) { return h.PSEUDO == asked; },
+      [&](const PLAYERTYPE& h) {
+        return sameInAnyCase(h.NAME, asked) || sameInAnyCase(h.PSEUDO, asked);
+      },
+  };
+  for (const auto& test : tries) {
+    const std::vector<int> found = heroesWhere(test);
+    if (found.size() > 1) {
+      refuse(std::to_string(found.size()) + " heroes answer to \"" + UTF8TEXT(asked) +
+             "\": give the user name");
+    }
+    if (found.size() == 1) {
+      return found[0];
+    }
+  }
+  refuse("no hero answers to \"" + UTF8TEXT(asked) + "\" (list shows them all)");
+}
+
+int lookUp(const std::string& asked) {
+  FolderLock lock;
+  READROSTER();
+  return placeOf(asked);
+}
+
+// The hero held as a visit holds it, so that no visit takes it up while it changes.
+class HeldHero {
+ public:
+  HeldHero(const std::string& user, const std::string& shown, std::string_view verb) : user_(user) {
+    if (!TAKEHERO(user)) {
+      refuse(UTF8TEXT(shown) + " is in Esmor just now and cannot be " + std::string(verb) + ".");
+    }
+  }
+  ~HeldHero() { FREEHERO(user_); }
+  HeldHero(const HeldHero&) = delete;
+  HeldHero& operator=(const HeldHero&) = delete;
+
+ private:
+  std::string user_;
+};
+
+// Changes hero I of the roster just read: held, then read again and written under the
+// folder lock, so that every other hero stays as the visits on other nodes saved it.
+void changeHero(int i, std::string_view verb, const std::function<void(int)>& change) {
+  const std::string user = PLAYER[i].NAME;
+  const HeldHero held(user, PLAYER[i].PSEUDO, verb);
+  FolderLock lock;
+  READROSTER();
+  const std::vector<int> now = heroesWhere([&](const PLAYERTYPE& h) { return h.NAME == user; });
+  if (now.empty()) {
+    refuse(UTF8TEXT(user) + " has left the roster meanwhile.");
+  }
+  change(now.front());
+  WRITEROSTER();
+}
+
+void confirm(const Request& r, const SYSOPIO& io, const std::string& question) {
+  if (r.yes) {
+    return;
+  }
+  if (!io.terminal) {
+    misused(r.command + " asks before it changes the game: add --yes when not at a terminal");
+  }
+  io.out << question << " [y/N] " << std::flush;
+  std::string answer;
+  std::getline(io.in, answer);
+  if (answer.empty() || (answer[0] != 'y' && answer[0] != 'Y')) {
+    refuse("nothing changed");
+  }
+}
+
+void list(const Request& r, const SYSOPIO& io) {
+  {
+    FolderLock lock;
+    READROSTER();
+  }
+  LISTHEROES(io.out, r.json);
+}
+
+void show(const Request& r, const SYSOPIO& io) {
+  READWEAPONS();
+  READARMOUR();
+  SHOWHERO(lookUp(r.words[0]), io.out, r.json);
+}
+
+// Only what a caller can type: a control code would break the file's lines.
+bool typeable(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
+}
+
+// The value as the hero file's reader takes it, into a scratch hero.
+PLAYERTYPE valueFor(const HEROFIELD& field, const std::string& value) {
+  PLAYERTYPE scratch;
+  const std::string expected = std::string(field.name) + ": expected " + std::string(field.what);
+  if (field.form == HEROFORM::kText) {
+    if (value.size() > field.longest || !typeable(value)) {
+      refuse(expected + " (at most " + std::to_string(field.longest) +
+             " letters, digits, blanks or signs), found \"" + UTF8TEXT(value) + "\"");
+    }
+    scratch.*field.text = value;
+    return scratch;
+  }
+  if (value.find_first_not_of(" \t") == std::string::npos) {
+    refuse(expected + ", found nothing");
+  }
+  TextFile f;
+  f.openText(value, "");
+  try {
+    READHEROFIELD(f, field, scratch, "");
+    if (!f.readLine(value.size()).empty() || !f.eof()) {
+      refuse(expected + " (one number), found \"" + UTF8TEXT(value) + "\"");
+    }
+  } catch (const FatalError& e) {
+    refuse(std::string(field.name) + ": " + e.what());
+  }
+  return scratch;
+}
+
+void copyField(const HEROFIELD& field, const PLAYERTYPE& from, PLAYERTYPE& to) {
+  switch (field.form) {
+    case HEROFORM::kText:
+      to.*field.text = from.*field.text;
+      break;
+    case HEROFORM::kShort:
+      to.*field.whole = from.*field.whole;
+      break;
+    default:
+      to.*field.real = from.*field.real;
+      break;
+  }
+}
+
+void set(const Request& r, const SYSOPIO& io) {
+  const SYSOPFIELD* f = SYSOPFIELDNAMED(r.words[1]);
+  if (f == nullptr) {
+    misused("unknown field \"" + UTF8TEXT(r.words[1]) + "\" (show names every field)");
+  }
+  if (!f->settable) {
+    misused(std::string(f->field->name) + " is the login key and cannot be set");
+  }
+  const HEROFIELD& field = *f->field;
+  const PLAYERTYPE value = valueFor(field, r.words[2]);
+  std::string was;
+  std::string now;
+  std::string shown;
+  changeHero(lookUp(r.words[0]), "changed", [&](int i) {
+    shown = PLAYER[i].PSEUDO;
+    if (field.text == &PLAYERTYPE::KILLER && PLAYER[i].STATUS != 1) {
+      refuse("KILLER is kept only while STATUS is 1: set STATUS first");
+    }
+    was = HEROFIELDTEXT(field, PLAYER[i]);
+    copyField(field, value, PLAYER[i]);
+    now = HEROFIELDTEXT(field, PLAYER[i]);
+  });
+  io.out << UTF8TEXT(shown) << ": " << field.name << " was \"" << UTF8TEXT(was) << "\", is now \""
+         << UTF8TEXT(now) << "\"\n";
+}
+
+void remove(const Request& r, const SYSOPIO& io) {
+  const int place = lookUp(r.words[0]);
+  const std::string shown = UTF8TEXT(PLAYER[place].PSEUDO);
+  confirm(r, io,
+          "Take " + shown + " (user name " + UTF8TEXT(PLAYER[place].NAME) + ", level " +
+              ROUNDTEXT(PLAYER[place].R) + ") off the roster?");
+  changeHero(place, "deleted", [](int i) {
+    // The heroes below move up a place each: the ranking stays as it was.
+    for (int j = i; j < NUMBER_OF_PLAYERS; ++j) {
+      PLAYER[j] = PLAYER[j + 1];
+    }
+    PLAYER[NUMBER_OF_PLAYERS] = PLAYERTYPE{};
+    --NUMBER_OF_PLAYERS;
+  });
+  io.out << shown << " is off the roster; " << NUMBER_OF_PLAYERS << " of " << MAXPLAYERS
+         << " places are taken.\n";
+}
+
+void news(const Request& r, const SYSOPIO& io) {
+  for (std::size_t n = 0; n < r.words.size(); ++n) {
+    if (!typeable(r.words[n])) {
+      refuse("line " + std::to_string(n + 1) +
+             " of the news holds a character a caller cannot type: only letters, digits, blanks "
+             "and signs");
+    }
+  }
+  for (int n = 1; n <= 4; ++n) {
+    const std::size_t k = static_cast<std::size_t>(n - 1);
+    BLT[n] = k < r.words.size() ? r.words[k].substr(0, CRYMAX) : "";
+  }
+  std::string lines;
+  for (int n = 1; n <= 4; ++n) {
+    lines += std::to_string(n) + "> " + BLT[n] + "\n";
+  }
+  if (!r.yes && io.terminal) {
+    io.out << lines;
+  }
+  confirm(r, io, "Replace the news with these four lines?");
+  SAVEBULLETIN();
+  io.out << "The news now reads:\n" << lines;
+}
+
+void reroll(const Request& r, const SYSOPIO& io) {
+  confirm(r, io, "Re-roll the game: no heroes, no fight records, no news?");
+  std::string said;
+  const bool done = REROLLGAME([&](std::string_view line) { said += std::string(line) + "\n"; });
+  if (!done) {
+    said.pop_back();
+    refuse(said);
+  }
+  io.out << said;
+}
+
+struct Command {
+  std::string_view name;
+  std::size_t fewest;
+  std::size_t most;
+  std::string_view arguments;
+  void (*run)(const Request&, const SYSOPIO&);
+};
+
+constexpr Command kCommands[] = {
+    {"list", 0, 0, "", list},
+    {"show", 1, 1, " NAME", show},
+    {"set", 3, 3, " NAME FIELD VALUE", set},
+    {"delete", 1, 1, " NAME", remove},
+    {"news", 1, 4, " LINE... (one to four lines)", news},
+    {"reroll", 0, 0, "", reroll},
+};
+
+const Command& commandOf(const Request& r) {
+  const auto* c = std::find_if(std::begin(kCommands), std::end(kCommands),
+                               [&](const Command& k) { return k.name == r.command; });
+  if (c == std::end(kCommands)) {
+    misused("unknown command \"" + UTF8TEXT(r.command) + "\"");
+  }
+  if (r.words.size() < c->fewest || r.words.size() > c->most) {
+    misused("usage: stormhallow-sysop FOLDER " + std::string(c->name) + std::string(c->arguments));
+  }
+  if (r.json && c->run != list && c->run != show) {
+    misused("--json is for list and show");
+  }
+  return *c;
+}
+
+int run(const std::vector<std::string>& args, const SYSOPIO& io) {
+  try {
+    const Request r = parse(args);
+    const Command& c = commandOf(r);
+    checked(r.folder);
+    c.run(r, io);
+    return kSysopDone;
+  } catch (const Stop& stop) {
+    if (stop.checkerReport) {
+      io.err << stop.message;
+    } else {
+      io.err << "stormhallow-sysop: " << stop.message << "\n";
+    }
+    return stop.status;
+  } catch (const FatalError& e) {
+    io.err << "stormhallow-sysop: " << e.what() << "\n";
+    return kSysopUsage;
+  }
+}
+}  // namespace
+
+int SYSOP(const std::vector<std::string>& ARGS, const SYSOPIO& IO) {
+  if (std::find(ARGS.begin(), ARGS.end(), "--help") != ARGS.end()) {
+    IO.out << SYSOPUSAGE;
+    return kSysopDone;
+  }
+  const int status = run(ARGS, IO);
+  // However the command ended, no hero stays held by this process.
+  FREEHEROES();
+  return status;
+}

@@ -1,0 +1,74 @@
+#include "sysop/fields.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace {
+struct Explained {
+  std::string_view name;
+  std::string_view alias;
+  std::string_view meaning;
+};
+
+constexpr Explained kExplained[] = {
+    {"NAME", "", "the user name the board hands over: the login key, never changed"},
+    {"PSEUDO", "shown", "the name others see: rankings, fights, fight records, spying"},
+    {"GASPD", "cry", "the battle cry: the hero's last words when another hero slays it"},
+    {"STATUS", "", "1: slain by another hero since the last new day; 0: nothing to report"},
+    {"KILLER", "slayer",
+     "the user name of the hero who last slew this one (kept while STATUS is 1)"},
+    {"STRENGTH", "", "a characteristic: the hero's blows land and hurt more"},
+    {"INTELLIGENCE", "", "a characteristic (no fight reads it)"},
+    {"LUCK", "", "a characteristic: blows against the hero land and hurt less"},
+    {"DEXTERITY", "", "a characteristic: who strikes first, whose blows land, fleeing"},
+    {"CONSTITUTION", "", "a characteristic: hit points won at each new level"},
+    {"CHARISMA", "", "a characteristic: what the shop pays for the hero's items"},
+    {"EXPERIENCE", "exp", "experience points: the rankings go by them, the level follows them"},
+    {"R", "level", "the level, raised one at a time as the experience passes the table"},
+    {"SHIELD", "hp", "the most hit points; wounds last one visit"},
+    {"WEAPON", "", "the number of the weapon held, 1 to 25 (data/weapons.hlw)"},
+    {"VEHICLE", "armour", "the number of the armour worn, 1 to 25 (data/armor.hlw)"},
+    {"GOLD", "steel", "Steel in hand"},
+    {"FLIGHTS", "visits", "visits left today: 3 after each new day; below 1 the hero cannot fight"},
+    {"BANK", "", "Steel in the bank"},
+    {"WINS", "", "hero fights won"},
+    {"LOSES", "losses", "hero fights lost: above 4 x (wins + 1) the Evil Wizard re-rolls the hero"},
+    {"PLUS", "", "a whole number that belongs to the weapon held and goes with it"},
+};
+
+bool sameInAnyCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::vector<SYSOPFIELD> explainEach() {
+  std::vector<SYSOPFIELD> fields;
+  for (const HEROFIELD& field : HEROFIELDS) {
+    const auto* e = std::find_if(std::begin(kExplained), std::end(kExplained),
+                                 [&](const Explained& x) { return x.name == field.name; });
+    // A field the file gains without a word here is still shown and set, by its name.
+    const bool known = e != std::end(kExplained);
+    fields.push_back(
+        {&field, known ? e->alias : "", known ? e->meaning : "", field.text != &PLAYERTYPE::NAME});
+  }
+  return fields;
+}
+}  // namespace
+
+const std::vector<SYSOPFIELD>& SYSOPFIELDS() {
+  static const std::vector<SYSOPFIELD> fields = explainEach();
+  return fields;
+}
+
+const SYSOPFIELD* SYSOPFIELDNAMED(std::string_view FIELD) {
+  for (const SYSOPFIELD& f : SYSOPFIELDS()) {
+    if (sameInAnyCase(FIELD, f.field->name) ||
+        (!f.alias.empty() && sameInAnyCase(FIELD, f.alias))) {
+      return &f;
+    }
+  }
+  return nullptr;
+}

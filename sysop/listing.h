@@ -1,0 +1,12 @@
+#pragma once
+// The roster as the sysop's commands print it: a table for a person, JSON for a script.
+// Every text of the hero file goes out in UTF-8 with its control codes as pictures, and
+// escaped for JSON, so nothing a caller or a hand edit put in a name acts on the terminal.
+
+#include <ostream>
+
+// Every hero of the roster in memory: place, names, numbers, state, and whether it is in
+// a visit on some node now.
+void LISTHEROES(std::ostream& OUT, bool JSON);
+// Every field of hero I with its meaning.
+void SHOWHERO(int I, std::ostream& OUT, bool JSON);

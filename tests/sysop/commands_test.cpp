@@ -1,0 +1,349 @@
+// The sysop's commands on a small game folder: each command, each refusal, values at and
+// beyond the hero file's limits, and heroes in a visit held by a real second process.
+#include "sysop/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "flow/check.h"
+#include "store/herofile.h"
+#include "sysop/fields.h"
+#include "tests/support/other_visit.h"
+#include "tests/support/world.h"
+
+namespace {
+const std::string kTess = "Tess\nTESS THE BOLD\nFor Esmor!\n1\nGrim\n";
+const std::string kTessNumbers = "14 12 12 12 11 12 500 2 20 3 2 300  3 100 1 0 0\n";
+const std::string kGrim = "Grim\nGrim\nNone shall pass.\n0\n";
+const std::string kGrimNumbers = "12 12 12 12 12 12 90 1 15 1 1 210  3 57 2 1 0\n";
+const std::string kArdo = "Ardo\nGrim\nAlas!\n0\n12 12 12 12 12 12 10 1 15 1 1 40  3 5 0 0 0\n";
+const std::string kRoster = "3\n" + kTess + kTessNumbers + kGrim + kGrimNumbers + kArdo;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class SysopTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    installDemo();
+    writeFile("data/characte.hlw", kRoster);
+    writeFile("data/record.hlw", "1\nGrim conquered Ardo\n");
+  }
+  // The command on this folder, with `answer` typed at a terminal when there is one.
+  Outcome sysop(std::vector<std::string> args, bool terminal = false,
+                const std::string& answer = "") {
+    args.insert(args.begin(), folder);
+    std::istringstream in(answer);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = SYSOP(args, {in, out, err, terminal});
+    return {status, out.str(), err.str()};
+  }
+  bool playable() {
+    std::ostringstream report;
+    return CHECKFOLDER(folder, report) == 0;
+  }
+};
+
+TEST_F(SysopTest, ListShowsEveryHeroWithItsStateAndWhetherItIsInAVisit) {
+  OtherVisit elsewhere("Grim");
+  const Outcome run = sysop({"list"});
+  ASSERT_EQ(run.status, kSysopDone) << run.err;
+  EXPECT_EQ(
+      run.out,
+      "place  shown name     user name  level  experience  Steel  bank  wins  losses  visits  "
+      "state  in a visit\n"
+      "    1  TESS THE BOLD  Tess           2         500    300   100     1       0       3  "
+      "slain  no\n"
+      "    2  Grim           Grim           1          90    210    57     2       1       3  "
+      "alive  yes\n"
+      "    3  Grim           Ardo           1          10     40     5     0       0       3  "
+      "alive  no\n"
+      "3 of 30 places taken\n");
+  const Outcome json = sysop({"list", "--json"});
+  EXPECT_NE(json.out.find("{\"place\": 2, \"shown\": \"Grim\", \"name\": \"Grim\", \"level\": 1, "
+                          "\"experience\": 90, \"steel\": 210, \"bank\": 57, \"wins\": 2, "
+                          "\"losses\": 1, \"visits\": 3, \"slain\": false, \"in_visit\": true}"),
+            std::string::npos)
+      << json.out;
+}
+
+// A name from a board or a hand edit reaches the shell as text, never as a control code,
+// and a script's JSON stays JSON.
+TEST_F(SysopTest, NamesWithControlCodesAndQuotesAreShownHarmlessly) {
+  writeFile("data/characte.hlw",
+            "1\nEv\x1b[2Jil\nSay \"hi\" \\o/\n\n0\n12 12 12 12 12 12 10 1 15 1 1 40  3 5 0 0 0\n");
+  const Outcome table = sysop({"list"});
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(table.out.find("Ev\u2190[2Jil"), std::string::npos) << table.out;
+  const Outcome json = sysop({"show", "Ev\x1b[2Jil", "--json"});
+  EXPECT_NE(json.out.find("\"PSEUDO\": \"Say \\\"hi\\\" \\\\o/\""), std::string::npos) << json.out;
+}
+
+struct Named {
+  const char* asked;
+  int status;
+  const char* found;  // in the output, or the error
+};
+
+TEST_F(SysopTest, AHeroIsNamedByUserNameThenShownNameThenEitherInAnyCase) {
+  const Named cases[] = {
+      {"Tess", kSysopDone, "TESS THE BOLD: place 1 of 3"},
+      {"TESS THE BOLD", kSysopDone, "TESS THE BOLD: place 1 of 3"},
+      {"tess the bold", kSysopDone, "TESS THE BOLD: place 1 of 3"},
+      {"tess", kSysopDone, "TESS THE BOLD: place 1 of 3"},
+      // The user name first: Grim's, not Ardo's shown name.
+      {"Grim", kSysopDone, "Grim: place 2 of 3"},
+      {"grim", kSysopRefused, "2 heroes answer to \"grim\": give the user name"},
+      {"Nobody", kSysopRefused, "no hero answers to \"Nobody\""},
+  };
+  for (const Named& c : cases) {
+    const Outcome run = sysop({"show", c.asked});
+    EXPECT_EQ(run.status, c.status) << c.asked;
+    EXPECT_NE((run.out + run.err).find(c.found), std::string::npos)
+        << c.asked << run.out << run.err;
+  }
+}
+
+TEST_F(SysopTest, ShowGivesEveryFieldWithItsMeaningAndTheItemsByName) {
+  const Outcome run = sysop({"show", "Tess"});
+  ASSERT_EQ(run.status, kSysopDone) << run.err;
+  for (const char* line : {"KILLER (slayer)   Grim", "WEAPON            3 (Rusted Shortsword)",
+                           "GOLD (steel)      300                    Steel in hand"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+  EXPECT_NE(sysop({"show", "Grim"}).out.find("KILLER (slayer)   (none)"), std::string::npos);
+}
+
+// Every field of the hero file is explained; a field it gains is never left unexplained.
+TEST_F(SysopTest, EveryFieldOfTheHeroFileHasAMeaning) {
+  ASSERT_EQ(SYSOPFIELDS().size(), HEROFIELDS.size());
+  for (const SYSOPFIELD& f : SYSOPFIELDS()) {
+    EXPECT_FALSE(f.meaning.empty()) << f.field->name;
+  }
+}
+
+struct Setting {
+  const char* field;
+  const char* value;
+  int status;
+  const char* expected;  // Grim's record after it, or the error
+};
+
+TEST_F(SysopTest, SetTakesWhatTheHeroFileReaderTakesAndRefusesTheRestWithTheRange) {
+  const Setting cases[] = {
+      {"steel", "1e3", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 1000  3 57 2 1 0\n"},
+      {"GOLD", "-12.5", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 -13  3 57 2 1 0\n"},
+      {"Level", "2.5", kSysopDone, "12 12 12 12 12 12 90 2 15 1 1 210  3 57 2 1 0\n"},
+      {"weapon", "25", kSysopDone, "12 12 12 12 12 12 90 1 15 25 1 210  3 57 2 1 0\n"},
+      {"armour", "0.6", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 210  3 57 2 1 0\n"},
+      {"visits", "-32768", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 210  -32768 57 2 1 0\n"},
+      {"plus", "32767", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 210  3 57 2 1 32767\n"},
+      {"shown", "Grim the Grey", kSysopDone, "Grim\nGrim the Grey\nNone shall pass.\n0\n"},
+      {"cry", "", kSysopDone, "Grim\nGrim\n\n0\n"},
+      {"status", "1", kSysopDone, "Grim\nGrim\nNone shall pass.\n1\n\n12 12"},
+      {"weapon", "26", kSysopRefused,
+       "WEAPON: expected the weapon number (from 1 to 25), found 26"},
+      {"vehicle", "0.4", kSysopRefused, "expected the armour number (from 1 to 25), found 0"},
+      {"flights", "-32769", kSysopRefused, "expected the visits left (from -32768 to 32767)"},
+      {"flights", "1.5", kSysopRefused, "expected the visits left (a whole number), found \"1.5\""},
+      {"gold", "1e999", kSysopRefused, "too large to hold"},
+      {"bank", "lots", kSysopRefused, "BANK: expected the steel in the bank (a number)"},
+      {"bank", "5 6", kSysopRefused, "BANK: expected the steel in the bank (one number)"},
+      {"bank", " ", kSysopRefused, "BANK: expected the steel in the bank, found nothing"},
+      {"shown", "A name that is longer than thirty", kSysopRefused, "(at most 30 letters"},
+      {"cry", "Two\nlines", kSysopRefused, "GASPD: expected the battle cry (at most 60"},
+      {"killer", "Tess", kSysopRefused, "KILLER is kept only while STATUS is 1"},
+      {"name", "Greta", kSysopUsage, "NAME is the login key and cannot be set"},
+      {"colour", "red", kSysopUsage, "unknown field \"colour\""},
+  };
+  for (const Setting& c : cases) {
+    writeFile("data/characte.hlw", kRoster);
+    const Outcome run = sysop({"set", "Grim", c.field, c.value});
+    EXPECT_EQ(run.status, c.status) << c.field << " " << c.value << ": " << run.err;
+    if (c.status == kSysopDone) {
+      EXPECT_NE(readFile("data/characte.hlw").find(c.expected), std::string::npos)
+          << c.field << " " << c.value << "\n"
+          << readFile("data/characte.hlw");
+      EXPECT_TRUE(playable()) << c.field;
+    } else {
+      EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.field << ": " << run.err;
+      EXPECT_EQ(readFile("data/characte.hlw"), kRoster) << c.field;
+    }
+  }
+}
+
+TEST_F(SysopTest, SetSaysWhatTheFieldWasAndIsAndKeepsTheRosterItFoundAsItsBackup) {
+  const Outcome run = sysop({"set", "Tess", "hp", "25.5"});
+  EXPECT_EQ(run.out, "TESS THE BOLD: SHIELD was \"20\", is now \"26\"\n");
+  EXPECT_EQ(readFile("data/characte.bak"), kRoster);
+}
+
+TEST_F(SysopTest, DeleteMovesTheHeroesBelowUpAndKeepsTheFightRecords) {
+  const Outcome run = sysop({"delete", "Grim", "--yes"});
+  ASSERT_EQ(run.status, kSysopDone) << run.err;
+  EXPECT_EQ(run.out, "Grim is off the roster; 2 of 30 places are taken.\n");
+  EXPECT_EQ(readFile("data/characte.hlw"), "2\n" + kTess + kTessNumbers + kArdo);
+  EXPECT_EQ(readFile("data/record.hlw"), "1\nGrim conquered Ardo\n");
+  EXPECT_TRUE(playable());
+}
+
+struct Asked {
+  std::vector<std::string> args;
+  bool terminal;
+  const char* answer;
+  int status;
+};
+
+// A change that cannot be undone by a visit asks first at a terminal, and needs --yes
+// where there is none to ask at.
+TEST_F(SysopTest, DeleteNewsAndRerollAskFirst) {
+  const Asked cases[] = {
+      {{"delete", "Ardo"}, false, "", kSysopUsage},
+      {{"delete", "Ardo"}, true, "n\n", kSysopRefused},
+      {{"delete", "Ardo"}, true, "", kSysopRefused},
+      {{"news", "Hello"}, false, "y\n", kSysopUsage},
+      {{"news", "Hello"}, true, "no\n", kSysopRefused},
+      {{"reroll"}, false, "", kSysopUsage},
+      {{"reroll"}, true, "N\n", kSysopRefused},
+  };
+  const std::string bulletin = readFile("text/bullet.hlw");
+  for (const Asked& c : cases) {
+    const Outcome run = sysop(c.args, c.terminal, c.answer);
+    EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.answer << run.err;
+    EXPECT_EQ(readFile("data/characte.hlw"), kRoster) << c.args[0];
+    EXPECT_EQ(readFile("text/bullet.hlw"), bulletin) << c.args[0];
+  }
+  const Outcome yes = sysop({"delete", "Ardo"}, true, "y\n");
+  EXPECT_EQ(yes.status, kSysopDone) << yes.err;
+  EXPECT_NE(yes.out.find("Take Grim (user name Ardo, level 1) off the roster? [y/N] "),
+            std::string::npos)
+      << yes.out;
+}
+
+TEST_F(SysopTest, NewsIsFourLinesOfSixtyAsACallersEntryIs) {
+  const std::string sixty(60, 'x');
+  const Outcome run = sysop({"news", "--yes", "Hail, heroes!", sixty + "cut"});
+  ASSERT_EQ(run.status, kSysopDone) << run.err;
+  EXPECT_EQ(readFile("text/bullet.hlw"), "Hail, heroes!\n" + sixty + "\n\n\n");
+  EXPECT_EQ(sysop({"news", "--yes", "a", "b", "c", "d", "e"}).status, kSysopUsage);
+  const Outcome control = sysop({"news", "--yes", "ok", "bell\a"});
+  EXPECT_EQ(control.status, kSysopRefused);
+  EXPECT_NE(control.err.find("line 2 of the news holds a character a caller cannot type"),
+            std::string::npos);
+  // Two dashes after "--" are news, not an option.
+  EXPECT_EQ(sysop({"news", "--yes", "--", "--- Feast tonight ---"}).status, kSysopDone);
+  EXPECT_EQ(readFile("text/bullet.hlw"), "--- Feast tonight ---\n\n\n\n");
+  EXPECT_TRUE(playable());
+}
+
+TEST_F(SysopTest, RerollEmptiesTheGameAsTheGamesOwnReRollDoes) {
+  const std::string day = readFile("data/date.hlw");
+  const Outcome run = sysop({"reroll", "--yes"});
+  ASSERT_EQ(run.status, kSysopDone) << run.err;
+  EXPECT_EQ(run.out,
+            "Character Sheets RE-ROLLED\nFight Records Re-initialized\nBulletin Re-initiazled\n");
+  EXPECT_EQ(readFile("data/characte.hlw"), "0\n");
+  EXPECT_EQ(readFile("data/characte.bak"), kRoster);
+  EXPECT_EQ(readFile("data/record.hlw"), "0\n");
+  EXPECT_EQ(readFile("text/bullet.hlw"), "");
+  EXPECT_EQ(readFile("data/date.hlw"), day);
+  EXPECT_TRUE(playable());
+}
+
+TEST_F(SysopTest, RerollIsRefusedWhileAnyVisitIsIn) {
+  OtherVisit elsewhere("Ardo");
+  const Outcome run = sysop({"reroll", "--yes"});
+  EXPECT_EQ(run.status, kSysopRefused);
+  EXPECT_EQ(run.err,
+            "stormhallow-sysop: Other heroes walk the streets of Esmor just now; the game is not "
+            "re-rolled.\n");
+  EXPECT_EQ(readFile("data/characte.hlw"), kRoster);
+}
+
+// Grim is in a visit on another node: he is not changed behind its back, and everyone
+// else is.
+TEST_F(SysopTest, AHeroInAVisitIsRefusedAndTheOthersAreChanged) {
+  OtherVisit elsewhere("Grim");
+  const Outcome set = sysop({"set", "Grim", "steel", "5"});
+  EXPECT_EQ(set.status, kSysopRefused);
+  EXPECT_EQ(set.err, "stormhallow-sysop: Grim is in Esmor just now and cannot be changed.\n");
+  const Outcome gone = sysop({"delete", "Grim", "--yes"});
+  EXPECT_EQ(gone.status, kSysopRefused);
+  EXPECT_EQ(gone.err, "stormhallow-sysop: Grim is in Esmor just now and cannot be deleted.\n");
+  EXPECT_EQ(readFile("data/characte.hlw"), kRoster);
+  EXPECT_EQ(sysop({"set", "Ardo", "steel", "5"}).status, kSysopDone);
+  EXPECT_EQ(sysop({"delete", "Tess", "--yes"}).status, kSysopDone);
+  elsewhere.end();
+  EXPECT_EQ(sysop({"set", "Grim", "steel", "5"}).status, kSysopDone);
+  EXPECT_EQ(readFile("data/characte.hlw"),
+            "2\n" + kGrim + "12 12 12 12 12 12 90 1 15 1 1 5  3 57 2 1 0\n" +
+                "Ardo\nGrim\nAlas!\n0\n12 12 12 12 12 12 10 1 15 1 1 5  3 5 0 0 0\n");
+}
+
+TEST_F(SysopTest, AFolderThatIsNotPlayableIsRefusedWithTheCheckersReport) {
+  writeFile("data/prices.hlw", "ten\n");
+  const Outcome run = sysop({"list"});
+  EXPECT_EQ(run.status, kSysopUsage);
+  EXPECT_NE(
+      run.err.find("prices.hlw, line 1: expected the price of item 1 (a number), found \"ten\""),
+      std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(": not playable (1 error"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(SysopTest, ACommandLineNotUnderstoodIsOneLineNamingWhatIsWrong) {
+  const Asked cases[] = {
+      {{"dance"}, false, "stormhallow-sysop: unknown command \"dance\"\n", kSysopUsage},
+      {{"list", "--colour"},
+       false,
+       "stormhallow-sysop: unknown option \"--colour\"\n",
+       kSysopUsage},
+      {{"show"},
+       false,
+       "stormhallow-sysop: usage: stormhallow-sysop FOLDER show NAME\n",
+       kSysopUsage},
+      {{"delete", "Ardo", "--json"},
+       false,
+       "stormhallow-sysop: --json is for list and show\n",
+       kSysopUsage},
+  };
+  for (const Asked& c : cases) {
+    const Outcome run = sysop(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args[0];
+    EXPECT_EQ(run.err, c.answer);
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+  std::istringstream in;
+  EXPECT_EQ(SYSOP({"list"}, {in, out, err, false}), kSysopUsage);
+  EXPECT_EQ(err.str(), "stormhallow-sysop: a game folder and a command, please\n");
+}
+
+// Whatever the sysop does, in whatever order, the next visit finds a playable folder.
+TEST_F(SysopTest, AfterAnySequenceOfCommandsTheFolderIsPlayable) {
+  const std::vector<std::vector<std::string>> steps = {
+      {"set", "Tess", "status", "0"},
+      {"delete", "Grim", "--yes"},
+      {"set", "Ardo", "exp", "1e9"},
+      {"news", "--yes", "New game"},
+      {"set", "Ardo", "killer", "x"},
+      {"reroll", "--yes"},
+      {"list"},
+      {"delete", "Ardo", "--yes"},
+  };
+  for (const auto& step : steps) {
+    sysop(step);
+    EXPECT_TRUE(playable()) << step[0];
+  }
+  EXPECT_EQ(readFile("data/characte.hlw"), "0\n");
+}
+}  // namespace

@@ -1,44 +1,33 @@
-// The balance report: heroes of the demo game played by a simple bot on the real combat
-// code, over the screen model with a seeded random source. Prints how long heroes take to
-// rise, and for each level band the outcome of fights in each area.
-//
-//   balance DEMO_FOLDER [CAREERS]
+#include "sysop/balance.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <string>
-#include <vector>
 
 #include "combat/areas.h"
 #include "combat/victory.h"
 #include "kit/console.h"
+#include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/random.h"
 #include "kit/screen_model.h"
+#include "kit/textfile.h"
 #include "store/state.h"
 #include "store/tables.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kAreas = 5;
-constexpr int kDays = 200;
-constexpr int kVisitsPerDay = 3;
 constexpr int kEncounters = 11;
 // The lowest level at which the bot hunts in each area.
-constexpr int kAreaLevel[kAreas] = {1, 3, 6, 10, 16};
+constexpr int kAreaLevel[kBalanceAreas] = {1, 3, 6, 10, 16};
 constexpr int kBands[] = {1, 3, 5, 8, 10, 13, 16, 20, 24};
-constexpr int kBandVisits = 200;
 // The bot flees below this share of its hit points.
 constexpr double kFleeBelow = 0.35;
 constexpr double kHealAbove = 0.5;
 
-void (*const AREA[kAreas])() = {AFIGHT, BFIGHT, CFIGHT, DFIGHT, EFIGHT};
+void (*const AREA[kBalanceAreas])() = {AFIGHT, BFIGHT, CFIGHT, DFIGHT, EFIGHT};
 
 // Plays the caller: fights on while it has the strength, flees when it has not, and picks
 // up whatever a monster drops.
@@ -62,13 +51,6 @@ class Bot : public ScreenModel {
   int fleeKeys = 0;
   int fleesAtStart = 0;
 };
-
-struct Tally {
-  long won = 0, fled = 0, lost = 0, visits = 0;
-  double experience = 0, steel = 0, healing = 0;
-};
-
-Bot bot;
 
 // The bot's hero alone on the roster, with a fresh form for the visit.
 void enter(const PLAYERTYPE& hero) {
@@ -94,7 +76,7 @@ void newHero() {
 
 // The clerics' price: eight Steel a point per level. The bot sees them only when half
 // its hit points are gone.
-void heal(Tally& tally) {
+void heal() {
   PLAYERTYPE& hero = PLAYER[B];
   if (hero.DAMAGE < kHealAbove * hero.SHIELD) {
     return;
@@ -103,7 +85,6 @@ void heal(Tally& tally) {
   const double points = std::min(hero.DAMAGE, std::max(0.0, hero.GOLD) / rate);
   hero.DAMAGE -= points;
   hero.GOLD -= points * rate;
-  tally.healing += points * rate;
 }
 
 // Buys the next weapon or armour, the lower first, while the Steel lasts.
@@ -123,14 +104,14 @@ void shop() {
   hero.POWER = FIND2();
 }
 
-// One visit of 11 encounters in one area; false when the hero died.
-bool visit(int area, Tally& tally) {
+// One visit of 11 encounters in one area (0 to 4); false when the hero died.
+bool visit(Bot& bot, int area, BANDTALLY& tally) {
   PLAYERTYPE& hero = PLAYER[B];
   TRIPS = 0;
   hero.DAMAGE = 0;
   ++tally.visits;
   for (int n = 0; n < kEncounters; ++n) {
-    heal(tally);
+    heal();
     const double experience = hero.EXPERIENCE;
     const double steel = hero.GOLD;
     const int flees = bot.fleeKeys;
@@ -155,10 +136,10 @@ bool visit(int area, Tally& tally) {
 }
 
 // Up an area after a visit mostly won, once the level allows it; down after a poor one.
-int nextArea(int area, const Tally& last) {
+int nextArea(int area, const BANDTALLY& last) {
   const long fights = last.won + last.fled + last.lost;
   const double won = fights == 0 ? 0 : static_cast<double>(last.won) / static_cast<double>(fights);
-  if (won >= 0.8 && area + 1 < kAreas && kAreaLevel[area + 1] <= PLAYER[B].R) {
+  if (won >= 0.8 && area + 1 < kBalanceAreas && kAreaLevel[area + 1] <= PLAYER[B].R) {
     return area + 1;
   }
   if (won < 0.5 && area > 0) {
@@ -172,17 +153,18 @@ struct Career {
   std::map<int, PLAYERTYPE> heroAtLevel;
 };
 
-Career career() {
+// A hero's first year, or until it has no level left to reach.
+Career career(Bot& bot) {
   Career c;
   newHero();
   int area = 0;
-  for (int day = 1; day <= kDays; ++day) {
-    for (int v = 0; v < kVisitsPerDay; ++v) {
+  for (int day = 1; day <= kBalanceDays && c.dayOfLevel.count(MAXLEVELS) == 0; ++day) {
+    for (int v = 0; v < kBalanceVisitsPerDay; ++v) {
       VARY = SUPPLANT();
       shop();
-      Tally ignored;
-      visit(area, ignored);
-      area = nextArea(area, ignored);
+      BANDTALLY last;
+      visit(bot, area, last);
+      area = nextArea(area, last);
       LEVELUPDATE();
       const int level = static_cast<int>(PLAYER[B].R);
       if (c.dayOfLevel.count(level) == 0) {
@@ -194,85 +176,104 @@ Career career() {
   return c;
 }
 
-Tally band(const PLAYERTYPE& profile, int area) {
-  Tally tally;
-  for (int v = 0; v < kBandVisits; ++v) {
+BANDTALLY band(Bot& bot, int level, const PLAYERTYPE& profile, int area) {
+  BANDTALLY tally;
+  tally.level = level;
+  tally.weapon = static_cast<int>(profile.WEAPON);
+  tally.armour = static_cast<int>(profile.VEHICLE);
+  tally.area = area + 1;
+  for (int v = 0; v < kBalanceBandVisits; ++v) {
     enter(profile);
     PLAYER[1].GOLD = 1e9;
     PLAYER[1].ATTACK = FIND1();
     PLAYER[1].POWER = FIND2();
-    visit(area, tally);
+    visit(bot, area, tally);
   }
   return tally;
 }
 
-double percent(long part, long whole) {
-  return whole == 0 ? 0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-}
+// A copy of the game folder to play in: a death saves the roster. In memory where there
+// is a folder for it; an empty roster, which the bot's hero always finds room in.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& folder) {
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    path_ = base / ("stormhallow-balance-" + std::to_string(::getpid()));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+    for (const char* sub : {"data", "text"}) {
+      if (fs::is_directory(fs::path(folder) / sub)) {
+        fs::copy(fs::path(folder) / sub, path_ / sub, fs::copy_options::recursive);
+      }
+    }
+    DATAPATH = (path_ / "data").string() + "/";
+    GFILESPATH = (path_ / "text").string() + "/";
+    SAVEFILE(DATAPATH + "characte.hlw", "0\n");
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
 
-// Deaths save the roster; a folder in memory keeps that quick where there is one.
-fs::path scratch() {
-  return fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-}
+ private:
+  fs::path path_;
+};
 
-void install(const fs::path& demo, const fs::path& folder) {
-  fs::create_directories(folder);
-  fs::copy(demo / "data", folder / "data", fs::copy_options::recursive);
-  fs::copy(demo / "text", folder / "text", fs::copy_options::recursive);
-  fs::current_path(folder);
-}
+// The console and the random source of the caller, given back however the play ends.
+class Borrowed {
+ public:
+  Borrowed(Console& console, RandomSource& random) : crt_(CRT), rng_(RNG) {
+    CRT = &console;
+    RNG = &random;
+  }
+  ~Borrowed() {
+    CRT = crt_;
+    RNG = rng_;
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+
+ private:
+  Console* crt_;
+  RandomSource* rng_;
+};
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: balance DEMO_FOLDER [CAREERS]\n");
-    return 1;
-  }
-  const int careers = argc > 2 ? std::max(1, std::atoi(argv[2])) : 25;
-  const fs::path folder = scratch() / ("stormhallow-balance-" + std::to_string(::getpid()));
-  install(fs::absolute(argv[1]), folder);
-  RESETWORLD();
-  CRT = &bot;
+BALANCE PLAYBALANCE(const std::string& FOLDER, int CAREERS, std::uint64_t SEED,
+                    const std::function<void(BALANCESTEP, int, int)>& PROGRESS) {
+  RESETSTATE();
+  Scratch scratch(FOLDER);
+  Bot bot;
+  SeededRandom random(SEED);
+  const Borrowed borrowed(bot, random);
   LOADTABLES();
 
-  std::map<int, std::vector<int>> days;
+  BALANCE balance;
+  balance.careers = CAREERS;
   std::map<int, PLAYERTYPE> profiles;
-  for (int k = 0; k < careers; ++k) {
-    const Career c = career();
+  for (int k = 0; k < CAREERS; ++k) {
+    const Career c = career(bot);
     for (const auto& [level, day] : c.dayOfLevel) {
-      days[level].push_back(day);
+      balance.daysToLevel[level].push_back(day);
       profiles.try_emplace(level, c.heroAtLevel.at(level));
     }
+    PROGRESS(BALANCESTEP::kCareers, k + 1, CAREERS);
   }
-  std::printf("Days of play (3 visits a day) to reach a level, median of %d heroes:\n\n", careers);
-  std::printf("| level | median day | reached by |\n|---|---|---|\n");
-  for (auto& [level, list] : days) {
-    std::sort(list.begin(), list.end());
-    std::printf("| %d | %d | %zu of %d |\n", level, list[list.size() / 2], list.size(), careers);
+  for (auto& [level, days] : balance.daysToLevel) {
+    std::sort(days.begin(), days.end());
   }
-  std::printf(
-      "\nFights by level band and area (%d visits of 11 encounters each, healed when half "
-      "the hit points are gone, fleeing below a third of them):\n\n",
-      kBandVisits);
-  std::printf(
-      "| level | weapon/armour | area | won %% | fled %% | lost %% | exp/visit | Steel/visit |\n");
-  std::printf("|---|---|---|---|---|---|---|---|\n");
+  int done = 0;
   for (int level : kBands) {
-    if (profiles.count(level) == 0) {
-      continue;
+    if (profiles.count(level) != 0) {
+      for (int area = 0; area < kBalanceAreas; ++area) {
+        balance.bands.push_back(band(bot, level, profiles[level], area));
+      }
     }
-    const PLAYERTYPE& hero = profiles[level];
-    for (int area = 0; area < kAreas; ++area) {
-      const Tally t = band(hero, area);
-      const long fights = t.won + t.fled + t.lost;
-      std::printf("| %d | %.0f/%.0f | %d | %.0f | %.0f | %.0f | %.0f | %.0f |\n", level,
-                  hero.WEAPON, hero.VEHICLE, area + 1, percent(t.won, fights),
-                  percent(t.fled, fights), percent(t.lost, fights),
-                  t.experience / static_cast<double>(t.visits),
-                  t.steel / static_cast<double>(t.visits));
-    }
+    PROGRESS(BALANCESTEP::kBands, ++done, static_cast<int>(std::size(kBands)));
   }
-  fs::current_path(fs::temp_directory_path());
-  fs::remove_all(folder);
-  return 0;
+  RESETSTATE();
+  return balance;
 }

@@ -1,0 +1,172 @@
+#include "sysop/balance_command.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+
+#include "flow/check.h"
+#include "kit/cp437.h"
+#include "kit/ending.h"
+#include "kit/random.h"
+#include "kit/text.h"
+#include "kit/textfile.h"
+#include "sysop/balance.h"
+#include "sysop/balance_report.h"
+#include "sysop/charts.h"
+
+const char* const BALANCEUSAGE =
+    "usage: stormhallow-balance FOLDER [--careers N] [--seed N] [--svg FILE] [--html FILE]\n"
+    "Plays heroes with a simple bot on the data files of the game folder FOLDER (which it\n"
+    "never writes in) and reports how long they take to rise and how fights end in each area\n"
+    "at each level band, with a warning where the data make the game unplayable.\n"
+    "  --careers N   heroes played for up to 365 days each (25 by default)\n"
+    "  --seed N      the random source's seed: the same seed gives the same report\n"
+    "  --svg FILE    both charts as one SVG picture\n"
+    "  --html FILE   one page with both charts and both tables\n";
+
+namespace {
+constexpr int kDefaultCareers = 25;
+constexpr int kMostCareers = 100000;
+
+struct Usage {
+  std::string message;
+};
+
+struct Request {
+  std::string folder;
+  int careers = kDefaultCareers;
+  std::uint64_t seed = SeededRandom::kSeed;
+  std::string svg;
+  std::string html;
+};
+
+std::uint64_t number(const std::string& option, const std::string& text, std::uint64_t most) {
+  std::uint64_t n = 0;
+  bool whole = !text.empty();
+  for (const char c : text) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    whole = whole && c >= '0' && c <= '9' && n <= (most - digit) / 10;
+    n = whole ? n * 10 + digit : 0;
+  }
+  if (!whole) {
+    throw Usage{option + " takes a whole number up to " + std::to_string(most) + ", not \"" +
+                UTF8TEXT(text) + "\""};
+  }
+  return n;
+}
+
+Request parse(const std::vector<std::string>& args) {
+  Request r;
+  std::vector<std::string> plain;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> value;
+    if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    const bool takesValue =
+        arg == "--careers" || arg == "--seed" || arg == "--svg" || arg == "--html";
+    if (takesValue && !value) {
+      if (i + 1 == args.size()) {
+        throw Usage{arg + " needs a value"};
+      }
+      value = args[++i];
+    }
+    if (arg == "--careers") {
+      r.careers = static_cast<int>(number(arg, *value, kMostCareers));
+      if (r.careers == 0) {
+        throw Usage{"--careers takes at least 1"};
+      }
+    } else if (arg == "--seed") {
+      r.seed = number(arg, *value, UINT64_MAX);
+    } else if (arg == "--svg") {
+      r.svg = *value;
+    } else if (arg == "--html") {
+      r.html = *value;
+    } else if (arg.starts_with("--")) {
+      throw Usage{"unknown option \"" + UTF8TEXT(arg) + "\""};
+    } else {
+      plain.push_back(arg);
+    }
+  }
+  if (plain.size() != 1) {
+    throw Usage{"one game folder, please"};
+  }
+  r.folder = plain[0];
+  return r;
+}
+
+// "careers 3 of 25, 0:07" on one line of a terminal, written over as it goes.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+  void operator()(BALANCESTEP step, int done, int total) {
+    if (!shown_) {
+      return;
+    }
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
+            .count();
+    const std::string s = std::to_string(seconds % 60);
+    err_ << "\r" << (step == BALANCESTEP::kCareers ? "careers " : "level bands ") << done << " of "
+         << total << ", " << seconds / 60 << ":" << (s.size() < 2 ? "0" : "") << s << "   "
+         << std::flush;
+  }
+  ~ProgressLine() {
+    if (shown_) {
+      err_ << "\r" << std::string(40, ' ') << "\r" << std::flush;
+    }
+  }
+  ProgressLine(const ProgressLine&) = delete;
+  ProgressLine& operator=(const ProgressLine&) = delete;
+
+ private:
+  std::ostream& err_;
+  bool shown_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+BALANCE play(const Request& r, std::ostream& err, bool progressLine) {
+  ProgressLine progress(err, progressLine);
+  return PLAYBALANCE(r.folder, r.careers, r.seed,
+                     [&](BALANCESTEP step, int done, int total) { progress(step, done, total); });
+}
+}  // namespace
+
+int BALANCECOMMAND(const std::vector<std::string>& ARGS, std::ostream& OUT, std::ostream& ERR,
+                   bool PROGRESSLINE) {
+  Request r;
+  try {
+    for (const std::string& arg : ARGS) {
+      if (arg == "--help") {
+        OUT << BALANCEUSAGE;
+        return 0;
+      }
+    }
+    r = parse(ARGS);
+  } catch (const Usage& usage) {
+    ERR << "stormhallow-balance: " << usage.message << "\n";
+    return 2;
+  }
+  std::ostringstream report;
+  if (CHECKFOLDER(r.folder, report) != 0) {
+    ERR << report.str();
+    return 2;
+  }
+  try {
+    const BALANCE balance = play(r, ERR, PROGRESSLINE);
+    WRITEBALANCE(balance, OUT);
+    if (!r.svg.empty()) {
+      SAVEFILE(r.svg, BALANCESVG(balance));
+    }
+    if (!r.html.empty()) {
+      SAVEFILE(r.html, BALANCEHTML(balance));
+    }
+  } catch (const FatalError& e) {
+    ERR << "stormhallow-balance: " << e.what() << "\n";
+    return 2;
+  }
+  return 0;
+}

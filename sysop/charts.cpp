@@ -66,12 +66,13 @@ std::string rect(double x, double y, double w, double h, const std::string& fill
          (tip.empty() ? "" : "<title>" + escaped(tip) + "</title>") + "</rect>\n";
 }
 
-// A round top for an axis: 10, 20, 50, 100, 200... at or above the largest value.
+// A round top for an axis of four steps: 4, 8, 20, 40, 100, 200... at or above the largest
+// value.
 int axisTop(int largest) {
-  for (int step = 10;; step *= 10) {
-    for (int k : {1, 2, 5}) {
-      if (step * k >= largest) {
-        return step * k;
+  for (int scale = 1;; scale *= 10) {
+    for (int step : {1, 2, 5}) {
+      if (4 * step * scale >= largest) {
+        return 4 * step * scale;
       }
     }
   }
@@ -153,7 +154,8 @@ std::string fightChart(const BALANCE& bal) {
       levels.push_back(t.level);
     }
   }
-  const double group = kPlotWidth / double(std::max<std::size_t>(levels.size(), 1));
+  // Bars no wider than a band of four would have, whatever few bands there are.
+  const double group = kPlotWidth / double(std::max<std::size_t>(levels.size(), 4));
   const double bar = group / (kBalanceAreas + 1.5);
   for (const BANDTALLY& t : bal.bands) {
     const auto g = std::find(levels.begin(), levels.end(), t.level) - levels.begin();
@@ -236,7 +238,7 @@ std::string BALANCESVG(const BALANCE& BAL) {
 
 std::string BALANCEHTML(const BALANCE& BAL) {
   std::string html =
-      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
       "<title>Stormhallow: the balance of the game</title>\n"
       "<style>body { font-family: sans-serif; margin: 2em; } table { border-collapse: collapse; "
       "} td, th { border: 1px solid #bbbbbb; padding: 2px 8px; text-align: right; } "

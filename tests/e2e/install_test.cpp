@@ -50,7 +50,8 @@ TEST_F(InstallTest, AVisitInAGameFolderMadeFromTheInstalledDemo) {
   const std::string build = fs::path(STORMHALLOW_BIN).parent_path();
   ASSERT_EQ(run("cmake --install " + shellWord(build) + " --prefix " + shellWord(prefix)), 0);
   for (const char* file :
-       {"games/stormhallow", "games/stormhallow-check", "share/stormhallow/data/characte.hlw",
+       {"games/stormhallow", "games/stormhallow-check", "games/stormhallow-sysop",
+        "games/stormhallow-balance", "share/stormhallow/data/characte.hlw",
         "share/stormhallow/text/menu.hlw", "share/stormhallow/terminfo/s/stormhallow-ansi",
         "share/man/man6/stormhallow.6"}) {
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;

@@ -28,7 +28,7 @@ class RecordingScreen : public ScreenModel {
       return;
     }
     noteColour();
-    appendUtf8(ch < 32 || ch >= 127 ? CP437(ch) : ch);
+    script_ += UTF8CHAR(ch < 32 || ch >= 127 ? CP437(ch) : ch);
   }
   void CLRSCR() override {
     ScreenModel::CLRSCR();
@@ -60,18 +60,6 @@ class RecordingScreen : public ScreenModel {
     script_ += SCRIPT_COLOUR;
     script_ += static_cast<char>(SCRIPT_NUMBER + drawnFore_);
     script_ += static_cast<char>(SCRIPT_NUMBER + drawnBack_);
-  }
-  void appendUtf8(char32_t c) {
-    if (c < 0x80) {
-      script_ += static_cast<char>(c);
-    } else if (c < 0x800) {
-      script_ += static_cast<char>(0xC0 | (c >> 6));
-      script_ += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      script_ += static_cast<char>(0xE0 | (c >> 12));
-      script_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      script_ += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
 
   std::string script_;

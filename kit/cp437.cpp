@@ -75,22 +75,26 @@ char32_t SHOWNAS(unsigned char byte, Charset set) {
   return byte;
 }
 
+std::string UTF8CHAR(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
 std::string UTF8TEXT(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    const char32_t u = CP437(static_cast<unsigned char>(c));
-    if (u == 0) {
-      continue;
-    }
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
+    if (c != 0) {
+      out += UTF8CHAR(CP437(static_cast<unsigned char>(c)));
     }
   }
   return out;

@@ -1,5 +1,6 @@
 #include "kit/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -153,4 +154,9 @@ std::string PADR(std::string_view text, int w, char fill) {
   std::string out(text);
   out.append(shortBy(text, w), fill);
   return out;
+}
+
+bool SAMEINANYCASE(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return UPCASE(x) == UPCASE(y); });
 }

@@ -23,3 +23,5 @@ std::string WHOLE(double x);
 std::string PADL(std::string_view text, int w);
 // Filled out on the right with `fill` to at least w characters, never cut.
 std::string PADR(std::string_view text, int w, char fill = ' ');
+// Two names alike but for the case of their letters A to Z.
+bool SAMEINANYCASE(std::string_view a, std::string_view b);

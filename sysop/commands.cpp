@@ -92,13 +92,6 @@ void checked(const std::string& folder) {
   }
 }
 
-bool sameInAnyCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 // The heroes a test picks, by place.
 std::vector<int> heroesWhere(const std::function<bool(const PLAYERTYPE&)>& test) {
   std::vector<int> found;
@@ -117,7 +110,7 @@ int placeOf(const std::string& asked) {
       [&](const PLAYERTYPE& h) { return h.NAME == asked; },
       [&](const PLAYERTYPE& h) { return h.PSEUDO == asked; },
       [&](const PLAYERTYPE& h) {
-        return sameInAnyCase(h.NAME, asked) || sameInAnyCase(h.PSEUDO, asked);
+        return SAMEINANYCASE(h.NAME, asked) || SAMEINANYCASE(h.PSEUDO, asked);
       },
   };
   for (const auto& test : tries) {

@@ -1,8 +1,9 @@
 #include "sysop/fields.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "kit/text.h"
 
 namespace {
 struct Explained {
@@ -37,13 +38,6 @@ constexpr Explained kExplained[] = {
     {"PLUS", "", "a whole number that belongs to the weapon held and goes with it"},
 };
 
-bool sameInAnyCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 std::vector<SYSOPFIELD> explainEach() {
   std::vector<SYSOPFIELD> fields;
   for (const HEROFIELD& field : HEROFIELDS) {
@@ -65,8 +59,8 @@ const std::vector<SYSOPFIELD>& SYSOPFIELDS() {
 
 const SYSOPFIELD* SYSOPFIELDNAMED(std::string_view FIELD) {
   for (const SYSOPFIELD& f : SYSOPFIELDS()) {
-    if (sameInAnyCase(FIELD, f.field->name) ||
-        (!f.alias.empty() && sameInAnyCase(FIELD, f.alias))) {
+    if (SAMEINANYCASE(FIELD, f.field->name) ||
+        (!f.alias.empty() && SAMEINANYCASE(FIELD, f.alias))) {
       return &f;
     }
   }

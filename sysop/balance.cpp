@@ -193,10 +193,11 @@ BANDTALLY band(Bot& bot, int level, const PLAYERTYPE& profile, int area) {
 }
 
 // A copy of the game folder to play in: a death saves the roster. In memory where there
-// is a folder for it; an empty roster, which the bot's hero always finds room in.
+// is a folder for it; an empty roster, which the bot's hero always finds room in. The
+// game's folders point there while it lives.
 class Scratch {
  public:
-  explicit Scratch(const std::string& folder) {
+  explicit Scratch(const std::string& folder) : data_(DATAPATH), text_(GFILESPATH) {
     const fs::path base =
         fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     path_ = base / ("stormhallow-balance-" + std::to_string(::getpid()));
@@ -212,6 +213,8 @@ class Scratch {
     SAVEFILE(DATAPATH + "characte.hlw", "0\n");
   }
   ~Scratch() {
+    DATAPATH = data_;
+    GFILESPATH = text_;
     std::error_code ignored;
     fs::remove_all(path_, ignored);
   }
@@ -219,6 +222,8 @@ class Scratch {
   Scratch& operator=(const Scratch&) = delete;
 
  private:
+  std::string data_;
+  std::string text_;
   fs::path path_;
 };
 

@@ -70,10 +70,11 @@ TEST(RandomOptionTest, FixedByDefaultNewHeroesRollAlike) {
 }
 
 // A false failure needs all 20 visits to roll one Steel, bank and hit points. Each visit's
-// seed comes from getrandom; splitmix64's k-th draw from a uniform seed is uniform over
-// 2^53 values, so the Steel (175 + one of 100 values) alone repeats 20 times with a chance
-// below 100 * (1/100 + 2^-53)^20, about 1e-38; the bank's 199 values bring the pair to
-// about 19900^-19, 2e-82. Six visits would already be below one in a billion.
+// 64-bit seed comes from getrandom, and splitmix64's k-th draw from a uniform seed is
+// uniform over 2^53 values, so each Steel (175 + one of 100 values) has a chance of at most
+// p = 1/100 + 2^-53 per value, and 20 alike a chance below p^19, about 1e-38; with the
+// bank's 199 values the pair comes to about 19900^-19, 2e-82. Six visits would already be
+// below one in a billion (100^-5).
 TEST(RandomOptionTest, SystemSeedsEveryVisitAfresh) {
   GameFolder game;
   std::set<std::tuple<long, long, long>> rolls;

@@ -11,6 +11,7 @@
 namespace {
 SeededRandom production;
 
+// Never a silent fall-back to the fixed seed or the clock: the sysop asked for this source.
 std::uint64_t systemSeed() {
   std::uint64_t seed = 0;
   ssize_t got = -1;

@@ -1,6 +1,6 @@
 // The game on a board's line: terminals that know only plain ANSI, modes the board left
-// set, a board that stops reading the moment the game ends, and the parameter file on
-// standard input.
+// set, a board that stops reading the moment the game ends, the parameter file on
+// standard input, and the sysop guide's door script as a board runs it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/caller.h"
@@ -241,4 +245,58 @@ TEST(StandardInputTest, NineteenLinesAreReadThenTheVisitGoesOn) {
     term.signal(SIGHUP);
     EXPECT_EQ(term.waitExit(), 0);
   }
+}
+
+namespace {
+// The first shell script of the guide's section `heading`, its folders replaced by these.
+std::string guideScript(const std::string& heading, const std::string& gameFolder,
+                        const std::string& gamesFolder) {
+  std::ifstream in(std::string(SOURCE_DIR) + "/doc/SYSOP.md");
+  const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t section = guide.find("\n### " + heading + "\n");
+  const std::size_t begin = guide.find("```sh\n", section);
+  const std::size_t end = guide.find("```\n", begin + 6);
+  if (section == std::string::npos || begin == std::string::npos || end == std::string::npos) {
+    ADD_FAILURE() << "no script in the guide's section " << heading;
+    return "";
+  }
+  std::string script = guide.substr(begin + 6, end - begin - 6);
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"/srv/bbs/doors/stormhallow", gameFolder},
+        {"/usr/local/games/", gamesFolder + "/"}}) {
+    for (std::size_t at = script.find(from); at != std::string::npos;
+         at = script.find(from, at + to.size())) {
+      script.replace(at, from.size(), to);
+    }
+  }
+  return script;
+}
+}  // namespace
+
+// A WWIV node as the guide sets it up: the chain runs the guide's script from the board's
+// own folder with the node's CHAIN.TXT, and WWIV hands down the daemon's TERM. The caller
+// gets plain ANSI, and the node's own log is written.
+TEST(GuideScriptTest, TheWwivScriptPlaysPlainAnsiWithTheNodesLog) {
+  GameFolder game;
+  const std::string script = game.path() + "/stormhallow.sh";
+  game.write("stormhallow.sh", guideScript("WWIV", game.path(),
+                                           std::filesystem::path(STORMHALLOW_BIN).parent_path()));
+  std::filesystem::permissions(script, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const std::string node = game.path() + "/node1";
+  std::filesystem::create_directory(node);
+  std::filesystem::copy_file(std::string(SOURCE_DIR) + "/tests/fixtures/samples/chain.txt",
+                             node + "/chain.txt");
+
+  PtyTerminal term;
+  term.binary = script;
+  term.env["TERM"] = "xterm-256color";
+  caller::reachBattleCry(term, node, std::vector<std::string>{"chain.txt"});
+  caller::giveBattleCry(term, "Onward");
+  caller::passToCommandPrompt(term);
+  caller::quit(term);
+  ASSERT_EQ(term.waitExit(), 0);
+  EXPECT_EQ(beyondPlainAnsi(term.transcript()), "");
+  EXPECT_EQ(game.read("text/inst-001.log"), "   #*#*# TESTER Played Stormhallow.\n");
+  EXPECT_FALSE(std::filesystem::exists(node + "/text"));
 }

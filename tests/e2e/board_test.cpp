@@ -273,30 +273,45 @@ std::string guideScript(const std::string& heading, const std::string& gameFolde
 }
 }  // namespace
 
-// A WWIV node as the guide sets it up: the chain runs the guide's script from the board's
-// own folder with the node's CHAIN.TXT, and WWIV hands down the daemon's TERM. The caller
-// gets plain ANSI, and the node's own log is written.
-TEST(GuideScriptTest, TheWwivScriptPlaysPlainAnsiWithTheNodesLog) {
-  GameFolder game;
-  const std::string script = game.path() + "/stormhallow.sh";
-  game.write("stormhallow.sh", guideScript("WWIV", game.path(),
-                                           std::filesystem::path(STORMHALLOW_BIN).parent_path()));
-  std::filesystem::permissions(script, std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
-  const std::string node = game.path() + "/node1";
-  std::filesystem::create_directory(node);
-  std::filesystem::copy_file(std::string(SOURCE_DIR) + "/tests/fixtures/samples/chain.txt",
-                             node + "/chain.txt");
+// Each board's door script as the guide gives it, run as that board runs it: from the
+// board's own folder, with the node's drop file as the board names it, and the TERM the
+// daemon was started with. The caller gets plain ANSI, and the log is the one the drop
+// file names (a DOOR32.SYS names none).
+TEST(GuideScriptTest, EachBoardsScriptPlaysPlainAnsiAndKeepsItsLog) {
+  const struct {
+    const char* board;
+    const char* sample;
+    const char* dropFile;
+    const char* log;
+  } cases[] = {
+      {"WWIV", "chain.txt", "chain.txt", "text/inst-001.log"},
+      {"Synchronet", "door32.sys", "DOOR32.SYS", "text/sysop.log"},
+      {"Mystic", "door32.sys", "door32.sys", "text/sysop.log"},
+      {"ENiGMA\u00bd", "door32.sys", "DOOR32.SYS", "text/sysop.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    GameFolder game;
+    const std::string script = game.path() + "/stormhallow.sh";
+    game.write("stormhallow.sh", guideScript(c.board, game.path(),
+                                             std::filesystem::path(STORMHALLOW_BIN).parent_path()));
+    std::filesystem::permissions(script, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string node = game.path() + "/node1";
+    std::filesystem::create_directory(node);
+    std::filesystem::copy_file(std::string(SOURCE_DIR) + "/tests/fixtures/samples/" + c.sample,
+                               node + "/" + c.dropFile);
 
-  PtyTerminal term;
-  term.binary = script;
-  term.env["TERM"] = "xterm-256color";
-  caller::reachBattleCry(term, node, std::vector<std::string>{"chain.txt"});
-  caller::giveBattleCry(term, "Onward");
-  caller::passToCommandPrompt(term);
-  caller::quit(term);
-  ASSERT_EQ(term.waitExit(), 0);
-  EXPECT_EQ(beyondPlainAnsi(term.transcript()), "");
-  EXPECT_EQ(game.read("text/inst-001.log"), "   #*#*# TESTER Played Stormhallow.\n");
-  EXPECT_FALSE(std::filesystem::exists(node + "/text"));
+    PtyTerminal term;
+    term.binary = script;
+    term.env["TERM"] = "xterm-256color";
+    caller::reachBattleCry(term, node, std::vector<std::string>{c.dropFile});
+    caller::giveBattleCry(term, "Onward");
+    caller::passToCommandPrompt(term);
+    caller::quit(term);
+    ASSERT_EQ(term.waitExit(), 0);
+    EXPECT_EQ(beyondPlainAnsi(term.transcript()), "");
+    EXPECT_EQ(game.read(c.log), "   #*#*# TESTER Played Stormhallow.\n");
+    EXPECT_FALSE(std::filesystem::exists(node + "/text"));
+  }
 }

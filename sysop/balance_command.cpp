@@ -11,12 +11,14 @@
 #include "kit/random.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
+#include "kit/version.h"
 #include "sysop/balance.h"
 #include "sysop/balance_report.h"
 #include "sysop/charts.h"
 
 const char* const BALANCEUSAGE =
     "usage: stormhallow-balance FOLDER [--careers N] [--seed N] [--svg FILE] [--html FILE]\n"
+    "       stormhallow-balance --help | --version\n"
     "Plays heroes with a simple bot on the data files of the game folder FOLDER (which it\n"
     "never writes in) and reports how long they take to rise and how fights end in each area\n"
     "at each level band, with a warning where the data make the game unplayable.\n"
@@ -142,6 +144,10 @@ int BALANCECOMMAND(const std::vector<std::string>& ARGS, std::ostream& OUT, std:
     for (const std::string& arg : ARGS) {
       if (arg == "--help") {
         OUT << BALANCEUSAGE;
+        return 0;
+      }
+      if (arg == "--version") {
+        OUT << VERSIONLINE("stormhallow-balance") << "\n";
         return 0;
       }
     }

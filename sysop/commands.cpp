@@ -11,6 +11,7 @@
 #include "kit/ending.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
+#include "kit/version.h"
 #include "store/bulletin.h"
 #include "store/herofile.h"
 #include "store/locks.h"
@@ -21,6 +22,7 @@
 
 const char* const SYSOPUSAGE =
     "usage: stormhallow-sysop FOLDER COMMAND [ARGUMENTS] [--yes] [--json]\n"
+    "       stormhallow-sysop --help | --version\n"
     "Looks after the game folder FOLDER while callers play on other nodes:\n"
     "  list                   every hero: place, names, numbers, state, in a visit or not\n"
     "  show NAME              every field of one hero, with its meaning\n"
@@ -350,6 +352,12 @@ const Command& commandOf(const Request& r) {
   return *c;
 }
 
+// An option given before any "--" that ends them.
+bool asked(const std::vector<std::string>& args, const std::string& option) {
+  const auto end = std::find(args.begin(), args.end(), "--");
+  return std::find(args.begin(), end, option) != end;
+}
+
 int run(const std::vector<std::string>& args, const SYSOPIO& io) {
   try {
     const Request r = parse(args);
@@ -372,8 +380,12 @@ int run(const std::vector<std::string>& args, const SYSOPIO& io) {
 }  // namespace
 
 int SYSOP(const std::vector<std::string>& ARGS, const SYSOPIO& IO) {
-  if (std::find(ARGS.begin(), ARGS.end(), "--help") != ARGS.end()) {
+  if (asked(ARGS, "--help")) {
     IO.out << SYSOPUSAGE;
+    return kSysopDone;
+  }
+  if (asked(ARGS, "--version")) {
+    IO.out << VERSIONLINE("stormhallow-sysop") << "\n";
     return kSysopDone;
   }
   const int status = run(ARGS, IO);

@@ -1,0 +1,163 @@
+#include "publish/bulletins.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kit/clock.h"
+#include "kit/crt.h"
+#include "kit/door.h"
+#include "kit/ending.h"
+#include "kit/textfile.h"
+#include "store/daily.h"
+#include "store/herofile.h"
+#include "store/locks.h"
+#include "store/records.h"
+#include "store/state.h"
+
+namespace {
+constexpr const char* kFolder = "bulletins";
+constexpr std::size_t kStampLength = 25;  // 2026-12-13T01:18:13+01:00
+
+bool stampAt(std::string_view text, std::size_t at) {
+  constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd+dd:dd";
+  if (text.size() - at < kShape.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const char c = text[at + i];
+    const bool fits = kShape[i] == 'd'   ? (c >= '0' && c <= '9')
+                      : kShape[i] == '+' ? (c == '+' || c == '-')
+                                         : c == kShape[i];
+    if (!fits) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The time a bulletin was made: the first time in it, which stands before any text of
+// the game.
+std::optional<std::string> madeAtIn(std::string_view text) {
+  for (std::size_t at = 0; at + kStampLength <= text.size(); ++at) {
+    if (stampAt(text, at)) {
+      return std::string(text.substr(at, kStampLength));
+    }
+  }
+  return std::nullopt;
+}
+
+// One bulletin, unless the one there shows the same; a failure is fatal to it alone.
+void publish(const SCOREBOARD& board, BulletinFormat format, const std::string& madeAt) {
+  const std::string path = std::string(kFolder) + "/" + BULLETINFILE(format);
+  TextFile old;
+  if (old.open(path)) {
+    const std::optional<std::string> then = madeAtIn(old.contents());
+    if (then && RENDERBULLETIN(board, format, *then) == old.contents()) {
+      return;
+    }
+  }
+  SAVEFILE(path, RENDERBULLETIN(board, format, madeAt));
+}
+
+void makeFolder() {
+  if (::mkdir(kFolder, 0777) == 0) {
+    return;
+  }
+  const int error = errno;
+  struct stat st {};
+  if (error == EEXIST && ::stat(kFolder, &st) == 0 && S_ISDIR(st.st_mode)) {
+    return;
+  }
+  FATAL(kFolder, 0,
+        std::string("cannot be made (") + std::strerror(error == EEXIST ? ENOTDIR : error) + ")");
+}
+
+void report(const std::string& line) {
+  if (SYSOPF != nullptr) {
+    try {
+      SYSOPLOG(line);
+      return;
+    } catch (const FatalError&) {
+    }
+  }
+  std::cerr << line << '\n';
+}
+}  // namespace
+
+SCOREBOARD READSCOREBOARD() {
+  FolderLock lock;
+  SCOREBOARD board;
+  TextFile heroFile;
+  heroFile.openOrDie(DATAPATH + "characte.hlw");
+  TABLE<PLAYERTYPE, MAXPLAYERS> heroes;
+  const int count = READHEROES(heroFile, heroes);
+  int none = 0;
+  RANKBYEXPERIENCE(heroes, count, none);
+  board.HEROES.assign(heroes.begin() + 1, heroes.begin() + 1 + count);
+  board.DAY = READDAY();
+  READLA();
+  board.FIGHTS.assign(RESULT.begin() + 1, RESULT.begin() + 1 + NUMBER);
+  TextFile news;
+  if (news.open(GFILESPATH + "bullet.hlw")) {
+    while (!news.eof()) {
+      board.NEWS.push_back(news.readLine(STRTMAX));
+    }
+  }
+  return board;
+}
+
+std::string MADEAT() {
+  const CalendarDate date = CLOCK->today();
+  const auto seconds = static_cast<long>(CLOCK->secondsSinceMidnight());
+  const std::time_t now = std::time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  const long offset = local.tm_gmtoff / 60;
+  const long away = offset < 0 ? -offset : offset;
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02ld:%02ld:%02ld%c%02ld:%02ld", date.year,
+                date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60,
+                offset < 0 ? '-' : '+', away / 60, away % 60);
+  return text;
+}
+
+bool PUBLISHBULLETINS() {
+  int failed = 0;
+  std::string first;
+  auto failure = [&](const FatalError& e, int files) {
+    first = first.empty() ? e.what() : first;
+    failed += files;
+  };
+  try {
+    FolderLock lock;
+    const SCOREBOARD board = READSCOREBOARD();
+    const std::string madeAt = MADEAT();
+    makeFolder();
+    for (BulletinFormat format : kBulletinFormats) {
+      try {
+        publish(board, format, madeAt);
+      } catch (const FatalError& e) {
+        failure(e, 1);
+      }
+    }
+  } catch (const FatalError& e) {
+    failure(e, static_cast<int>(std::size(kBulletinFormats)));
+  }
+  if (failed > 0) {
+    report("Score bulletins not written (" + std::to_string(failed) + " of " +
+           std::to_string(std::size(kBulletinFormats)) + "): " + first);
+  }
+  return failed == 0;
+}
+
+void WRITEBULLETINS() {
+  PUBLISHBULLETINS();
+}

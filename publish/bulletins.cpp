@@ -116,16 +116,16 @@ SCOREBOARD READSCOREBOARD() {
 
 std::string MADEAT() {
   const CalendarDate date = CLOCK->today();
-  const auto seconds = static_cast<long>(CLOCK->secondsSinceMidnight());
+  const int seconds = static_cast<int>(CLOCK->secondsSinceMidnight()) % 86400;
   const std::time_t now = std::time(nullptr);
   struct tm local {};
   localtime_r(&now, &local);
-  const long offset = local.tm_gmtoff / 60;
-  const long away = offset < 0 ? -offset : offset;
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02ld:%02ld:%02ld%c%02ld:%02ld", date.year,
-                date.month, date.day, seconds / 3600, seconds / 60 % 60, seconds % 60,
-                offset < 0 ? '-' : '+', away / 60, away % 60);
+  const int offset = static_cast<int>(local.tm_gmtoff / 60);
+  const int away = offset < 0 ? -offset : offset;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year % 10000,
+                date.month % 100, date.day % 100, seconds / 3600, seconds / 60 % 60, seconds % 60,
+                offset < 0 ? '-' : '+', away / 60 % 100, away % 60);
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include "flow/rankings.h"
 #include "kit/ending.h"
 #include "publish/scores.h"
+#include "store/herofile.h"
 #include "store/state.h"
 #include "tests/flow/game_world.h"
 
@@ -111,12 +112,9 @@ TEST_F(BulletinsTest, ABulletinThatCannotBeWrittenIsOneLogLineAndTheVisitGoesOn)
   EXPECT_TRUE(shows("asc", " 1.  Anna"));
   EXPECT_TRUE(shows("json", "\"Anna\""));
   const std::string log = sysopLog();
-  EXPECT_EQ(
-      log.find(
-          "   Score bulletins not written (1 of 4): bulletins/scores.html: cannot be written ("),
-      0u)
-      << log;
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+  EXPECT_EQ(log,
+            "   #*#*# Anna Played Stormhallow.\n   Score bulletins not written (1 of 4): "
+            "bulletins/scores.html: cannot be written (Is a directory)\n");
   EXPECT_FALSE(exists("bulletins/scores.html.tmp"));
 }
 

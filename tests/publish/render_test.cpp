@@ -100,9 +100,9 @@ TEST(BulletinRenderTest, TerminalBulletinsShowTheRankingsAsTheGameDoes) {
       " 1.  \"><img src=x onerror=alert(1)>Lev=12  W=100  L= 3  S=SLAIN",
       " 2.  <script>alert(1)</script>.....Lev= 3  W= 0  L= 0  S=ALIVE",
       " 3.  Tom & \"Jerry's\"...............Lev= 2  W= 0  L= 0  S=ALIVE",
-      // Control bytes show as the game shows them; NUL shows nothing.
-      " 4.  Esc?[2Jape???X................Lev= 1  W= 0  L= 0  S=ALIVE",
-      " 5.  Sn\x94rri \xC9\xCD\xBB.....................Lev= 1  W= 0  L= 0  S=ALIVE",
+      // Control bytes show as the game shows them; NUL shows nothing, as in the game.
+      " 4.  Esc?[2Jape???X...............Lev= 1  W= 0  L= 0  S=ALIVE",
+      " 5.  Sn\x94rri \xC9\xCD\xBB....................Lev= 1  W= 0  L= 0  S=ALIVE",
   };
   ASSERT_GE(lines.size(), 8u);
   EXPECT_EQ(lines[0], std::string("Stormhallow  made ") + kMade + ", game day 12/11/26");
@@ -116,7 +116,7 @@ TEST(BulletinRenderTest, TerminalBulletinsShowTheRankingsAsTheGameDoes) {
   EXPECT_TRUE(has(ans, "\x1b[0;1;34;40mLev=12"));
 
   const std::vector<std::string> plain = shownLines(render(BulletinFormat::kAsc));
-  EXPECT_EQ(plain[9], " 5.  Snorri +=+.....................Lev= 1  W= 0  L= 0  S=ALIVE");
+  EXPECT_EQ(plain[9], " 5.  Snorri +=+....................Lev= 1  W= 0  L= 0  S=ALIVE");
 }
 
 TEST(BulletinRenderTest, ColourCodesOfTheNewsBecomeColoursAndNothingElse) {

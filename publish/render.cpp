@@ -289,7 +289,7 @@ std::string styleSheet() {
       "h1{color:#ffff55;font-size:1.5em;margin:.2em 0}h2{font-size:1.15em;margin:1.2em 0 .4em}\n"
       ".scroll{overflow-x:auto}table{border-collapse:collapse;white-space:nowrap}\n"
       "th,td{padding:.15em .7em;text-align:left}th{color:#fff;border-bottom:1px solid #555}\n"
-      "td.n{text-align:right}tbody tr:nth-child(even){background:#111}\n"
+      "td.n,th.n{text-align:right}tbody tr:nth-child(even){background:#111}\n"
       "pre{margin:0;overflow-x:auto;font:inherit}ol{padding-left:2.5em}\n";
   for (int c = 0; c < 16; ++c) {
     css += ".f" + std::to_string(c) + "{color:" + kPalette[c] + "}";
@@ -308,9 +308,10 @@ std::string cell(int ansic, const std::string& text, bool number = false) {
 
 std::string htmlRankings(const std::vector<PLAYERTYPE>& heroes) {
   std::string out =
-      "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\">Rank</th><th scope=\"col\">"
-      "Hero</th><th scope=\"col\">Level</th><th scope=\"col\">Wins</th><th scope=\"col\">Losses"
-      "</th><th scope=\"col\">State</th></tr></thead>\n<tbody>\n";
+      "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\" class=\"n\">Rank</th>"
+      "<th scope=\"col\">Hero</th><th scope=\"col\" class=\"n\">Level</th><th scope=\"col\" "
+      "class=\"n\">Wins</th><th scope=\"col\" class=\"n\">Losses</th><th scope=\"col\">State"
+      "</th></tr></thead>\n<tbody>\n";
   for (std::size_t n = 0; n < heroes.size(); ++n) {
     const PLAYERTYPE& hero = heroes[n];
     const auto [rank, name, figures] = RANKPARTS(static_cast<int>(n + 1), hero);

@@ -114,7 +114,8 @@ TEST(BulletinsVisitTest, AVisitStoppedByAFatalErrorWritesNone) {
   game.writeParams("Tess");
   PtyTerminal term;
   term.start(game.path(), {"params.txt"});
-  EXPECT_EQ(term.waitExit(), 2);
+  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
+  EXPECT_EQ(term.waitExit(), 2) << term.screenText();
   EXPECT_FALSE(fs::exists(game.path() + "/bulletins"));
 }
 

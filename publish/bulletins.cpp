@@ -24,11 +24,11 @@
 
 namespace {
 constexpr const char* kFolder = "bulletins";
-constexpr std::size_t kStampLength = 25;  // 2026-12-13T01:18:13+01:00
 
+// A time as MADEAT writes it stands at `at`.
 bool stampAt(std::string_view text, std::size_t at) {
   constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd+dd:dd";
-  if (text.size() - at < kShape.size()) {
+  if (at > text.size() || text.size() - at < kShape.size()) {
     return false;
   }
   for (std::size_t i = 0; i < kShape.size(); ++i) {
@@ -43,28 +43,34 @@ bool stampAt(std::string_view text, std::size_t at) {
   return true;
 }
 
-// The time a bulletin was made: the first time in it, which stands before any text of
-// the game.
-std::optional<std::string> madeAtIn(std::string_view text) {
-  for (std::size_t at = 0; at + kStampLength <= text.size(); ++at) {
-    if (stampAt(text, at)) {
-      return std::string(text.substr(at, kStampLength));
-    }
+// The bulletin there shows what `fresh` shows, made at another time.
+bool showsTheSame(std::string_view old, std::string_view fresh, std::string_view madeAt) {
+  const std::size_t first = fresh.find(madeAt);
+  if (old.size() != fresh.size() || first == std::string_view::npos || !stampAt(old, first)) {
+    return old == fresh;
   }
-  return std::nullopt;
+  const std::string_view then = old.substr(first, madeAt.size());
+  std::size_t at = 0;
+  for (std::size_t stamp = first; stamp != std::string_view::npos; stamp = fresh.find(madeAt, at)) {
+    if (old.substr(at, stamp - at) != fresh.substr(at, stamp - at) ||
+        old.substr(stamp, madeAt.size()) != then) {
+      return false;
+    }
+    at = stamp + madeAt.size();
+  }
+  return old.substr(at) == fresh.substr(at);
 }
 
-// One bulletin, unless the one there shows the same; a failure is fatal to it alone.
+// One bulletin, unless the one there shows the same; a failure is fatal to it alone. The
+// game makes a bulletin again at every save: it is not worth a flush to disk.
 void publish(const SCOREBOARD& board, BulletinFormat format, const std::string& madeAt) {
   const std::string path = std::string(kFolder) + "/" + BULLETINFILE(format);
+  const std::string fresh = RENDERBULLETIN(board, format, madeAt);
   TextFile old;
-  if (old.open(path)) {
-    const std::optional<std::string> then = madeAtIn(old.contents());
-    if (then && RENDERBULLETIN(board, format, *then) == old.contents()) {
-      return;
-    }
+  if (old.open(path) && showsTheSame(old.contents(), fresh, madeAt)) {
+    return;
   }
-  SAVEFILE(path, RENDERBULLETIN(board, format, madeAt));
+  SAVEFILE(path, fresh, false);
 }
 
 void makeFolder() {
@@ -138,9 +144,9 @@ bool PUBLISHBULLETINS() {
   };
   try {
     FolderLock lock;
+    makeFolder();
     const SCOREBOARD board = READSCOREBOARD();
     const std::string madeAt = MADEAT();
-    makeFolder();
     for (BulletinFormat format : kBulletinFormats) {
       try {
         publish(board, format, madeAt);

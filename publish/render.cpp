@@ -153,6 +153,13 @@ std::vector<Line> boardLines(const SCOREBOARD& board, std::string_view madeAt) {
 // back less than half of it, as the game's word wrap does. NUL shows nothing and takes no
 // column.
 std::vector<Line> wrapped(const Line& line) {
+  std::size_t columns = 0;
+  for (const Run& run : line) {
+    columns += run.text.size();
+  }
+  if (columns <= kColumns) {
+    return {line};
+  }
   struct Cell {
     Pen pen;
     char ch;

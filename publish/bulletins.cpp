@@ -64,7 +64,7 @@ bool showsTheSame(std::string_view old, std::string_view fresh, std::string_view
 // One bulletin, unless the one there shows the same; a failure is fatal to it alone. The
 // game makes a bulletin again at every save: it is not worth a flush to disk.
 void publish(const SCOREBOARD& board, BulletinFormat format, const std::string& madeAt) {
-  const std::string path = std::string(kFolder) + "/" + BULLETINFILE(format);
+  const std::string path = BULLETINPATH(format);
   const std::string fresh = RENDERBULLETIN(board, format, madeAt);
   TextFile old;
   if (old.open(path) && showsTheSame(old.contents(), fresh, madeAt)) {
@@ -97,6 +97,10 @@ void report(const std::string& line) {
   std::cerr << line << '\n';
 }
 }  // namespace
+
+std::string BULLETINPATH(BulletinFormat format) {
+  return std::string(kFolder) + "/" + BULLETINFILE(format);
+}
 
 SCOREBOARD READSCOREBOARD() {
   FolderLock lock;

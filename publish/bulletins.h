@@ -13,6 +13,8 @@
 void WRITEBULLETINS();
 // The same, telling whether every bulletin is now current.
 bool PUBLISHBULLETINS();
+// Where the bulletin of this format is written, in the game folder.
+std::string BULLETINPATH(BulletinFormat format);
 // The game as saved, read with the data folder held; a fault in a data file is fatal.
 SCOREBOARD READSCOREBOARD();
 // Now, local time in ISO 8601 with the offset from UTC: 2026-12-13T01:18:13+01:00.

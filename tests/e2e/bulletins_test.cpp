@@ -169,13 +169,7 @@ int runBounded(const std::vector<std::string>& argv, int seconds, std::string& o
     dup2(pipeEnds[1], 1);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 2);
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-      args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    execArgv(argv);
   }
   close(pipeEnds[1]);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

@@ -269,9 +269,11 @@ std::string html(std::string_view text) {
 }
 
 std::string colourClass(Pen pen) {
-  std::string name = "f" + std::to_string(pen.fore);
+  std::string name = "f";
+  name += std::to_string(pen.fore);
   if (pen.back != 0) {
-    name += " b" + std::to_string(pen.back);
+    name += " b";
+    name += std::to_string(pen.back);
   }
   return name;
 }
@@ -376,7 +378,8 @@ std::string jsonTexts(const std::vector<std::string>& texts, int ansic) {
   std::string out = "[";
   const char* comma = "";
   for (const Line& line : codedLines(texts, ansic)) {
-    out += comma + std::string("\n    ") + json(textOf(line));
+    out += comma;
+    out += "\n    " + json(textOf(line));
     comma = ",";
   }
   return out + (texts.empty() ? "]" : "\n  ]");
@@ -388,9 +391,11 @@ std::string renderJson(const SCOREBOARD& board, std::string_view madeAt) {
   const char* comma = "";
   for (std::size_t n = 0; n < board.HEROES.size(); ++n) {
     const PLAYERTYPE& hero = board.HEROES[n];
-    out += comma + std::string("\n    {\"rank\": ") + std::to_string(n + 1) +
-           ", \"name\": " + json(hero.PSEUDO) + ", \"level\": " + WHOLE(hero.R) +
-           ", \"wins\": " + WHOLE(hero.WINS) + ", \"losses\": " + WHOLE(hero.LOSES) +
+    out += comma;
+    out += "\n    {\"rank\": ";
+    out += std::to_string(n + 1) + ", \"name\": " + json(hero.PSEUDO) +
+           ", \"level\": " + WHOLE(hero.R) + ", \"wins\": " + WHOLE(hero.WINS) +
+           ", \"losses\": " + WHOLE(hero.LOSES) +
            ", \"slain\": " + (hero.STATUS == 1 ? "true" : "false") + "}";
     comma = ",";
   }

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -1,7 +1,10 @@
 #include "publish/render.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/rankings.h"

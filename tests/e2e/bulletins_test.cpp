@@ -127,8 +127,11 @@ TEST(BulletinsVisitTest, ABulletinsFolderTheGameCannotWriteInCostsTheVisitNothin
   game.write("data/date.hlw", today() + "\n");
   PtyTerminal term;
   fs::create_directory(game.path() + "/bulletins");
-  // Root writes in any folder: the game then runs as nobody, in a game folder open to all.
+  // Root writes in any folder: the game then runs as nobody, from a copy in a game folder
+  // open to all (the build's own folder may be closed to others).
   if (geteuid() == 0) {
+    term.binary = game.path() + "/stormhallow";
+    fs::copy_file(STORMHALLOW_BIN, term.binary);
     for (const auto& entry : fs::recursive_directory_iterator(game.path())) {
       fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
     }

@@ -85,15 +85,17 @@ void makeFolder() {
         std::string("cannot be made (") + std::strerror(error == EEXIST ? ENOTDIR : error) + ")");
 }
 
+// In a visit the sysop log, never the caller's screen: a log that cannot be written is the
+// visit's own fault to report. Outside a visit, standard error.
 void report(const std::string& line) {
-  if (SYSOPF != nullptr) {
-    try {
-      SYSOPLOG(line);
-      return;
-    } catch (const FatalError&) {
-    }
+  if (SYSOPF == nullptr) {
+    std::cerr << line << '\n';
+    return;
   }
-  std::cerr << line << '\n';
+  try {
+    SYSOPLOG(line);
+  } catch (const FatalError&) {
+  }
 }
 }  // namespace
 

@@ -149,7 +149,10 @@ bool PUBLISHBULLETINS() {
   };
   try {
     FolderLock lock;
-    makeFolder();
+    // A folder without data/ is no game folder: its reader says so, and nothing is made.
+    if (DIREXIST(DATAPATH)) {
+      makeFolder();
+    }
     const SCOREBOARD board = READSCOREBOARD();
     const std::string madeAt = MADEAT();
     for (BulletinFormat format : kBulletinFormats) {

@@ -180,6 +180,15 @@ TEST_F(BulletinsTest, TheScoresCommand) {
   EXPECT_EQ(SCORESCOMMAND({folder}), 0);
   EXPECT_TRUE(shows("html", "Anna</td>"));
 
+  // A folder that is no game folder gets no bulletins folder either.
+  fs::create_directories(fs::path(folder) / "other");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SCORESCOMMAND({folder + "/other"}), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("data/characte.hlw: cannot be opened"),
+            std::string::npos);
+  EXPECT_FALSE(exists("other/bulletins"));
+  fs::current_path(folder);
+
   writeFile("data/characte.hlw", "1\nbroken\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(SCORESCOMMAND({folder}), 1);

@@ -16,6 +16,7 @@
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/bulletin.h"
 #include "store/daily.h"
 #include "store/herofile.h"
@@ -217,6 +218,7 @@ void rerollGame() {
   PRINT("Fight Records Re-initialized");
   PRINT("Bulletin Re-initiazled");
   SAVEFILE(GFILESPATH + "bullet.hlw", "");
+  WRITEBULLETINS();
   PLAY = false;
   GONADO = false;
 }

@@ -28,7 +28,7 @@ class RecordingScreen : public ScreenModel {
       return;
     }
     noteColour();
-    script_ += UTF8CHAR(ch < 32 || ch >= 127 ? CP437(ch) : ch);
+    APPENDUTF8(script_, ch < 32 || ch >= 127 ? CP437(ch) : ch);
   }
   void CLRSCR() override {
     ScreenModel::CLRSCR();

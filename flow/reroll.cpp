@@ -2,6 +2,7 @@
 
 #include "kit/door.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/herofile.h"
 #include "store/locks.h"
 
@@ -17,5 +18,6 @@ bool REROLLGAME(const std::function<void(std::string_view)>& SAY) {
   SAY("Fight Records Re-initialized");
   SAY("Bulletin Re-initiazled");
   SAVEFILE(GFILESPATH + "bullet.hlw", "");
+  WRITEBULLETINS();
   return true;
 }

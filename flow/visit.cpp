@@ -17,6 +17,7 @@
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/bulletin.h"
 #include "store/daily.h"
 #include "store/herofile.h"

@@ -75,26 +75,30 @@ char32_t SHOWNAS(unsigned char byte, Charset set) {
   return byte;
 }
 
-std::string UTF8CHAR(char32_t c) {
-  std::string out;
+void APPENDUTF8(std::string& out, char32_t c) {
+  auto byte = [&out](char32_t b) { out += static_cast<char>(b); };
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    byte(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    byte(0xC0 | (c >> 6));
+    byte(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    byte(0xE0 | (c >> 12));
+    byte(0x80 | ((c >> 6) & 0x3F));
+    byte(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    byte(0xF0 | (c >> 18));
+    byte(0x80 | ((c >> 12) & 0x3F));
+    byte(0x80 | ((c >> 6) & 0x3F));
+    byte(0x80 | (c & 0x3F));
   }
-  return out;
 }
 
 std::string UTF8TEXT(std::string_view text) {
   std::string out;
   for (const char c : text) {
     if (c != 0) {
-      out += UTF8CHAR(CP437(static_cast<unsigned char>(c)));
+      APPENDUTF8(out, CP437(static_cast<unsigned char>(c)));
     }
   }
   return out;

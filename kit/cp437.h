@@ -26,8 +26,8 @@ std::optional<Charset> CHARSETNAMED(std::string_view name);
 // mark. 0 stays 0: nothing is shown for it.
 char32_t SHOWNAS(unsigned char byte, Charset set);
 
-// One character of the PC set's glyphs (all below U+10000) in UTF-8.
-std::string UTF8CHAR(char32_t c);
-// A text of the game's files in UTF-8, for a shell or a web page: each byte its PC glyph, so
-// a control code shows as its picture and never acts; NUL is left out.
+// Appends the UTF-8 bytes of a character.
+void APPENDUTF8(std::string& out, char32_t c);
+// A text of the game's files in UTF-8, for a shell: each byte its PC glyph, so a control
+// code shows as its picture and never acts; NUL is left out.
 std::string UTF8TEXT(std::string_view text);

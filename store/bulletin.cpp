@@ -6,6 +6,7 @@
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/locks.h"
 #include "store/state.h"
 
@@ -45,4 +46,5 @@ void SAVEBULLETIN() {
   // The newest bulletin replaces the old one whole, but two at once must not mix.
   FolderLock lock;
   SAVEFILE(bulletinFile(), text);
+  WRITEBULLETINS();
 }

@@ -11,6 +11,7 @@
 #include "kit/ending.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/daily.h"
 #include "store/locks.h"
 #include "store/state.h"
@@ -209,6 +210,7 @@ bool mergeAndWrite() {
     return false;
   }
   WRITEROSTER();
+  WRITEBULLETINS();
   return true;
 }
 constexpr HEROFIELD textField(std::string_view name, std::string_view what, std::size_t longest,

@@ -12,6 +12,7 @@
 #include "kit/text.h"
 #include "kit/textfile.h"
 #include "kit/version.h"
+#include "publish/bulletins.h"
 #include "store/bulletin.h"
 #include "store/herofile.h"
 #include "store/locks.h"
@@ -163,6 +164,7 @@ void changeHero(int i, std::string_view verb, const std::function<void(int)>& ch
   }
   change(now.front());
   WRITEROSTER();
+  WRITEBULLETINS();
 }
 
 void confirm(const Request& r, const SYSOPIO& io, const std::string& question) {

@@ -7,6 +7,7 @@
 
 #include "kit/cp437.h"
 #include "kit/text.h"
+#include "publish/render.h"
 #include "store/herofile.h"
 #include "store/locks.h"
 #include "store/state.h"
@@ -14,17 +15,6 @@
 
 namespace {
 using Row = std::vector<std::string>;
-
-std::string jsonText(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : UTF8TEXT(text)) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-    }
-    out += c;
-  }
-  return out + "\"";
-}
 
 // Characters as a terminal counts them: UTF-8 continuation bytes take no column.
 std::size_t columns(const std::string& text) {
@@ -87,7 +77,7 @@ void listJson(std::ostream& out) {
   for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
     const PLAYERTYPE& hero = PLAYER[i];
     out << (i == 1 ? "\n" : ",\n") << "  {\"place\": " << i
-        << ", \"shown\": " << jsonText(hero.PSEUDO) << ", \"name\": " << jsonText(hero.NAME);
+        << ", \"shown\": " << JSONTEXT(hero.PSEUDO) << ", \"name\": " << JSONTEXT(hero.NAME);
     for (std::size_t k = 0; k < std::size(kListed); ++k) {
       out << ", \"" << kListedJson[k] << "\": " << valueOf(hero, kListed[k]);
     }
@@ -135,7 +125,7 @@ void showJson(int i, std::ostream& out) {
     if (!onFile(f, hero)) {
       out << "null";
     } else if (f.field->form == HEROFORM::kText) {
-      out << jsonText(HEROFIELDTEXT(*f.field, hero));
+      out << JSONTEXT(HEROFIELDTEXT(*f.field, hero));
     } else {
       out << HEROFIELDTEXT(*f.field, hero);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The roster as the sysop's commands print it: a table for a person, JSON for a script.
-// Every text of the hero file goes out in UTF-8 with its control codes as pictures, and
-// escaped for JSON, so nothing a caller or a hand edit put in a name acts on the terminal.
+// Every text of the hero file goes out in UTF-8, its control codes as pictures in a table
+// and escaped in JSON, so nothing a caller or a hand edit put in a name acts on a terminal.
 
 #include <ostream>
 

@@ -192,12 +192,13 @@ BANDTALLY band(Bot& bot, int level, const PLAYERTYPE& profile, int area) {
   return tally;
 }
 
-// A copy of the game folder to play in: a death saves the roster. In memory where there
-// is a folder for it; an empty roster, which the bot's hero always finds room in. The
-// game's folders point there while it lives.
+// A copy of the game folder to play in, and the current folder while it lives: a death
+// saves the roster and writes the score bulletins there. In memory where there is a
+// folder for it; an empty roster, which the bot's hero always finds room in.
 class Scratch {
  public:
-  explicit Scratch(const std::string& folder) : data_(DATAPATH), text_(GFILESPATH) {
+  explicit Scratch(const std::string& folder)
+      : data_(DATAPATH), text_(GFILESPATH), previous_(fs::current_path()) {
     const fs::path base =
         fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
     path_ = base / ("stormhallow-balance-" + std::to_string(::getpid()));
@@ -208,14 +209,16 @@ class Scratch {
         fs::copy(fs::path(folder) / sub, path_ / sub, fs::copy_options::recursive);
       }
     }
-    DATAPATH = (path_ / "data").string() + "/";
-    GFILESPATH = (path_ / "text").string() + "/";
+    fs::current_path(path_);
+    DATAPATH = "data/";
+    GFILESPATH = "text/";
     SAVEFILE(DATAPATH + "characte.hlw", "0\n");
   }
   ~Scratch() {
     DATAPATH = data_;
     GFILESPATH = text_;
     std::error_code ignored;
+    fs::current_path(previous_, ignored);
     fs::remove_all(path_, ignored);
   }
   Scratch(const Scratch&) = delete;
@@ -224,6 +227,7 @@ class Scratch {
  private:
   std::string data_;
   std::string text_;
+  fs::path previous_;
   fs::path path_;
 };
 

@@ -1,6 +1,10 @@
 #include "sysop/commands.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string_view>
@@ -8,6 +12,7 @@
 #include "flow/check.h"
 #include "flow/reroll.h"
 #include "kit/cp437.h"
+#include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
@@ -87,12 +92,18 @@ Request parse(const std::vector<std::string>& args) {
   return r;
 }
 
-// The folder is fit to play, as the checker sees it; its prefixes are set.
-void checked(const std::string& folder) {
+// The folder is fit to play, as the checker sees it, and the current folder, as it is a
+// visit's: the score bulletins are written there.
+void enter(const std::string& folder) {
   std::ostringstream report;
   if (CHECKFOLDER(folder, report) != 0) {
     throw Stop{kSysopUsage, report.str(), true};
   }
+  if (::chdir(folder.c_str()) != 0) {
+    misused(UTF8TEXT(folder) + ": cannot be entered (" + std::strerror(errno) + ")");
+  }
+  DATAPATH = "data/";
+  GFILESPATH = "text/";
 }
 
 // The heroes a test picks, by place.
@@ -364,7 +375,7 @@ int run(const std::vector<std::string>& args, const SYSOPIO& io) {
   try {
     const Request r = parse(args);
     const Command& c = commandOf(r);
-    checked(r.folder);
+    enter(r.folder);
     c.run(r, io);
     return kSysopDone;
   } catch (const Stop& stop) {

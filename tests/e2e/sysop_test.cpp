@@ -58,6 +58,10 @@ TEST(SysopCommandTest, AVisitInProgressKeepsItsHeroAndItsSaveKeepsTheSysopsOther
   EXPECT_EQ(removed.err, "stormhallow-sysop: Tess is in Esmor just now and cannot be deleted.\n");
   EXPECT_EQ(sysop(game, "set Grim steel 999").status, 0);
   EXPECT_EQ(sysop(game, "delete Ardo --yes").status, 0);
+  // The score bulletins of the game folder, wherever the command was started.
+  const std::string scores = game.read("bulletins/scores.json");
+  EXPECT_NE(scores.find("\"name\": \"Grim\""), std::string::npos) << scores;
+  EXPECT_EQ(scores.find("Ardo"), std::string::npos) << scores;
 
   caller::command(tess, "+", "Command (?):");
   caller::quit(tess);

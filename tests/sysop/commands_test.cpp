@@ -84,6 +84,7 @@ TEST_F(SysopTest, NamesWithControlCodesAndQuotesAreShownHarmlessly) {
   EXPECT_EQ(table.out.find('\x1b'), std::string::npos);
   EXPECT_NE(table.out.find("Ev\u2190[2Jil"), std::string::npos) << table.out;
   const Outcome json = sysop({"show", "Ev\x1b[2Jil", "--json"});
+  EXPECT_NE(json.out.find("\"NAME\": \"Ev\\u001b[2Jil\""), std::string::npos) << json.out;
   EXPECT_NE(json.out.find("\"PSEUDO\": \"Say \\\"hi\\\" \\\\o/\""), std::string::npos) << json.out;
 }
 
@@ -326,6 +327,25 @@ TEST_F(SysopTest, ACommandLineNotUnderstoodIsOneLineNamingWhatIsWrong) {
   std::istringstream in;
   EXPECT_EQ(SYSOP({"list"}, {in, out, err, false}), kSysopUsage);
   EXPECT_EQ(err.str(), "stormhallow-sysop: a game folder and a command, please\n");
+}
+
+// The score bulletins show each change as soon as it is made.
+TEST_F(SysopTest, EveryChangeRewritesTheScoreBulletins) {
+  const std::vector<std::pair<std::vector<std::string>, const char*>> steps = {
+      {{"set", "Ardo", "shown", "ARDO THE RED"}, "ARDO THE RED"},
+      {{"news", "--yes", "Feast tonight!"}, "Feast tonight!"},
+      {{"delete", "Tess", "--yes"}, "Grim conquered Ardo"},
+  };
+  for (const auto& [step, shown] : steps) {
+    ASSERT_EQ(sysop(step).status, kSysopDone) << step[0];
+    EXPECT_NE(readFile("bulletins/scores.json").find(shown), std::string::npos)
+        << step[0] << "\n"
+        << readFile("bulletins/scores.json");
+  }
+  EXPECT_EQ(readFile("bulletins/scores.json").find("TESS THE BOLD"), std::string::npos);
+  ASSERT_EQ(sysop({"reroll", "--yes"}).status, kSysopDone);
+  EXPECT_NE(readFile("bulletins/scores.json").find("\"heroes\": []"), std::string::npos)
+      << readFile("bulletins/scores.json");
 }
 
 // Whatever the sysop does, in whatever order, the next visit finds a playable folder.

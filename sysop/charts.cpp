@@ -240,7 +240,8 @@ std::string BALANCEHTML(const BALANCE& BAL) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
       "<title>Stormhallow: the balance of the game</title>\n"
-      "<style>body { font-family: sans-serif; margin: 2em; } table { border-collapse: collapse; "
+      "<style>body { font-family: sans-serif; margin: 2em; } svg { max-width: 100%; height: auto; "
+      "} table { border-collapse: collapse; "
       "} td, th { border: 1px solid #bbbbbb; padding: 2px 8px; text-align: right; } "
       ".warning { color: #b00000; font-weight: bold; }</style>\n</head>\n<body>\n"
       "<h1>The balance of the game</h1>\n";

@@ -6,6 +6,7 @@
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/textfile.h"
+#include "league/view.h"
 #include "store/locks.h"
 #include "store/state.h"
 
@@ -13,6 +14,7 @@ void BULLETIN() {
   const std::string file = GFILESPATH + "bullet.hlw";
   CLS();
   PRINTFILE(file);
+  LEAGUENEWS();
   NL();
   YNQ("Do you wish to enter a News Bulletin? ");
   if (!YN()) {

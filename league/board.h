@@ -1,0 +1,12 @@
+#pragma once
+// What this board tells the league of itself.
+
+#include <vector>
+
+#include "league/packet.h"
+
+// The heroes of the roster in memory, best first by experience.
+std::vector<LEAGUEHERO> ROSTERHEROES();
+// This board now, from its files (the data folder held for the reading): its heroes best
+// first, its news and the day's fight records, its game day.
+BOARDSTATE THISBOARD(int BOARD);

@@ -16,6 +16,7 @@
 #include "league/config.h"
 #include "league/exchange.h"
 #include "league/keys.h"
+#include "league/outbound.h"
 #include "league/state.h"
 
 namespace {
@@ -72,6 +73,24 @@ std::string when(long long seconds) {
   return text;
 }
 
+// The addresses whose flow files still list a packet of this board.
+std::string waiting(const LEAGUECONFIG& league) {
+  std::vector<FTNADDRESS> to = {league.COORDINATOR};
+  if (league.COORDINATING()) {
+    to.clear();
+    for (const LEAGUEMEMBER& m : league.MEMBERS) {
+      to.push_back(m.ADDRESS);
+    }
+  }
+  std::string listed;
+  for (const FTNADDRESS& a : to) {
+    if (WAITINGFOR(league.OUTBOUND, league.ADDRESS.ZONE, a, league.FOLDER + "league/out/")) {
+      listed += " " + FTNTEXT(a);
+    }
+  }
+  return listed.empty() ? " none" : listed;
+}
+
 int status(const LEAGUECONFIG& league, std::ostream& out) {
   const LEAGUESTATE state = READSTATE(league.FOLDER);
   out << "League \"" << league.LEAGUE << "\": this board is " << league.BOARD << ", \""
@@ -99,8 +118,7 @@ int status(const LEAGUECONFIG& league, std::ostream& out) {
     }
   }
   out << "Packets waiting in the inbound: " << filesIn(league.INBOUND) << "\n"
-      << "Packets waiting to be sent, in league/out/: " << filesIn(league.FOLDER + "league/out")
-      << "\n"
+      << "Packets waiting for the mailer to send:" << waiting(league) << "\n"
       << "Packets refused, in league/bad/: " << filesIn(league.FOLDER + "league/bad") << "\n";
   return 0;
 }

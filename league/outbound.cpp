@@ -125,3 +125,21 @@ bool SENDFILE(const std::string& outbound, int home, const FTNADDRESS& to, char 
   ::unlink(flag.c_str());
   return ok;
 }
+
+bool WAITINGFOR(const std::string& outbound, int home, const FTNADDRESS& to,
+                const std::string& ours) {
+  const std::string base = FLOWBASE(outbound, home, to);
+  for (char f : std::string_view("fchd")) {
+    TextFile flow;
+    if (!flow.open(base + "." + f + "lo")) {
+      continue;
+    }
+    while (!flow.eof()) {
+      const std::string line = flow.readLine(std::string::npos);
+      if (!line.starts_with('~') && listedPath(line).starts_with(ours)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}

@@ -17,3 +17,6 @@ std::string FLOWBASE(const std::string& OUTBOUND, int HOME, const FTNADDRESS& TO
 bool SENDFILE(const std::string& OUTBOUND, int HOME, const FTNADDRESS& TO, char FLAVOUR,
               const std::string& FILE, const std::string& OURS, bool SENT, int WAITMS,
               std::string& FAULT);
+// A flow file of TO still lists a file of the folder OURS that the mailer has not sent.
+bool WAITINGFOR(const std::string& OUTBOUND, int HOME, const FTNADDRESS& TO,
+                const std::string& OURS);

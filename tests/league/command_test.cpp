@@ -83,8 +83,8 @@ TEST_F(CommandTest, StatusTellsTheMembersAndThePackets) {
             std::string::npos)
       << out;
   EXPECT_NE(out.find(", game day 12/11/26, 2 heroes\n  3  1:1/3  Blue Lantern: never heard from\n"
-                     "Packets waiting in the inbound: 0\nPackets waiting to be sent, in "
-                     "league/out/: 1\nPackets refused, in league/bad/: 1\n"),
+                     "Packets waiting in the inbound: 0\nPackets waiting for the mailer to "
+                     "send: 1:1/2 1:1/3\nPackets refused, in league/bad/: 1\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(run({boardFolder(2), "status"}), 0) << err;

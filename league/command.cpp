@@ -85,7 +85,8 @@ std::string waiting(const LEAGUECONFIG& league) {
   std::string listed;
   for (const FTNADDRESS& a : to) {
     if (WAITINGFOR(league.OUTBOUND, league.ADDRESS.ZONE, a, league.FOLDER + "league/out/")) {
-      listed += " " + FTNTEXT(a);
+      listed += ' ';
+      listed += FTNTEXT(a);
     }
   }
   return listed.empty() ? " none" : listed;

@@ -88,7 +88,8 @@ std::string FLOWBASE(const std::string& outbound, int home, const FTNADDRESS& to
     folder.pop_back();
   }
   if (to.ZONE != home) {
-    folder += "." + hex(to.ZONE, 3);
+    folder += '.';
+    folder += hex(to.ZONE, 3);
   }
   std::string base = folder + "/" + hex(to.NET, 4) + hex(to.NODE, 4);
   return to.POINT == 0 ? base : base + ".pnt/" + hex(to.POINT, 8);

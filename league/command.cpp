@@ -103,7 +103,11 @@ int status(const LEAGUECONFIG& league, std::ostream& out) {
         << "\n";
   }
   const std::vector<LEAGUEMEMBER> members = MEMBERLIST(league, state);
-  out << "Members: " << members.size() << "\n";
+  if (members.empty()) {
+    out << "Members: not known before the coordinator's first digest is imported\n";
+  } else {
+    out << "Members: " << members.size() << "\n";
+  }
   std::vector<LEAGUEBOARD> boards = OTHERBOARDS(league, state);
   for (const LEAGUEMEMBER& m : members) {
     out << "  " << m.BOARD << "  " << FTNTEXT(m.ADDRESS) << "  " << m.NAME << ": ";

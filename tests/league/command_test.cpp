@@ -88,6 +88,9 @@ TEST_F(CommandTest, StatusTellsTheMembersAndThePackets) {
             std::string::npos)
       << out;
   EXPECT_EQ(run({boardFolder(2), "status"}), 0) << err;
-  EXPECT_NE(out.find("No digest applied yet.\nMembers: 0\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("No digest applied yet.\nMembers: not known before the coordinator's first "
+                     "digest is imported\n"),
+            std::string::npos)
+      << out;
 }
 }  // namespace

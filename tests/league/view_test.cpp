@@ -100,6 +100,16 @@ TEST_F(ViewTest, TheNewsShowsTheOtherBoardsNewsUnderTheBoardsOwn) {
   EXPECT_EQ(snapshot.row(other + 8), "Do you wish to enter a News Bulletin?");
 }
 
+// Without league.ini the key is no command: the prompt waits on for the next key.
+TEST_F(ViewTest, WithoutALeagueTheKeyIsNoCommand) {
+  screen.type("  I");
+  snapshotKey('Q');
+  EXPECT_EQ(visit("Tess"), 0);
+  EXPECT_LT(rowIn(snapshot, "League"), 0);
+  EXPECT_EQ(snapshot.row(snapshot.cursorY()), "Command (?):");
+  EXPECT_EQ(timesWritten("Command (?): "), 1);
+}
+
 TEST_F(ViewTest, TheMenuTellsTheLeaguesKeyOnlyInALeague) {
   writeFile("text/menu.hlw", "The menu.\n");
   screen.type("  ?");

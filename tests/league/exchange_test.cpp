@@ -196,10 +196,13 @@ TEST_F(ExchangeTest, ImportAppliesGoodPacketsAndSetsAsideTheRest) {
   writeFile("secret.txt", "not for the league\n");
   fs::create_symlink(folder + "/secret.txt", in + "0000000c.shl");
   fs::create_directory(in + "0000000d.shl");
+  // Over the limit: refused by its size, unread.
+  writeFile(in + "0000000e.shl", "");
+  fs::resize_file(in + "0000000e.shl", DIGESTMAX + 1);
   std::ostringstream report;
   EXPECT_EQ(IMPORTPACKETS(config(2), report), 1);
   EXPECT_EQ(filesIn(in), std::vector<std::string>{"not-ours.pkt"});
-  EXPECT_EQ(filesIn(boardFolder(2) + "league/bad").size(), 3u);
+  EXPECT_EQ(filesIn(boardFolder(2) + "league/bad").size(), 4u);
   EXPECT_EQ(readFile("secret.txt"), "not for the league\n");
   const std::string log = readFile(boardFolder(2) + "text/sysop.log");
   EXPECT_NE(log.find("   League packet 0000000b.shl refused, kept as league/bad/"),
@@ -208,7 +211,9 @@ TEST_F(ExchangeTest, ImportAppliesGoodPacketsAndSetsAsideTheRest) {
   EXPECT_NE(log.find(": not newer than the digest applied (sequence 5)\n"), std::string::npos);
   EXPECT_NE(log.find("0000000c.shl refused, kept as league/bad/"), std::string::npos);
   EXPECT_NE(log.find(": not a plain file\n"), std::string::npos);
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
+  EXPECT_NE(log.find("0000000e.shl refused, kept as league/bad/"), std::string::npos);
+  EXPECT_NE(log.find(": larger than 33554432 bytes\n"), std::string::npos);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);
   EXPECT_EQ(READSTATE(absolute(2)).BOARDS.size(), 2u);
 }
 

@@ -9,6 +9,8 @@
 #include "kit/curses_console.h"
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "kit/random.h"
+#include "kit/version.h"
 #include "store/locks.h"
 
 namespace {
@@ -47,14 +49,18 @@ int STORMHALLOW(int argc, char** argv) {
   Options options;
   try {
     options = READOPTIONS(argc, argv);
+    if (options.help) {
+      std::fputs(USAGE, stdout);
+      return 0;
+    }
+    if (options.version) {
+      return SHOWVERSION("stormhallow");
+    }
+    STARTRANDOM(options.random);
   } catch (const FatalError& error) {
     // Before the terminal or any file is touched.
     reportFatal(error.what());
     return kFatalStatus;
-  }
-  if (options.help) {
-    std::fputs(USAGE, stdout);
-    return 0;
   }
   PARAMFN = options.paramFile;
   if (PARAMFN.empty()) {

@@ -5,7 +5,8 @@
 #include "kit/ending.h"
 
 const char* const USAGE =
-    "usage: stormhallow [--charset NAME] [PARAMETER-FILE]\n"
+    "usage: stormhallow [--charset NAME] [--random fixed|system] [PARAMETER-FILE]\n"
+    "       stormhallow --help | --version\n"
     "Runs one caller's visit to Stormhallow in the game folder that is the current\n"
     "folder. PARAMETER-FILE is the 19-line parameter file, DOOR32.SYS or DOOR.SYS;\n"
     "without it the 19 lines are read from standard input.\n"
@@ -15,33 +16,63 @@ const char* const USAGE =
     "                    utf8   as UTF-8\n"
     "                    ascii  as plain ASCII stand-ins\n"
     "                  (by default utf8 in a UTF-8 locale, cp437 otherwise)\n"
-    "  --help          shows this text\n";
+    "  --random NAME   where each visit's chance starts:\n"
+    "                    fixed   the same seed every visit (the default)\n"
+    "                    system  a seed from the system's random source, for live boards\n"
+    "  --help          shows this text\n"
+    "  --version       shows the program's version\n";
 
 namespace {
-Charset charsetNamed(std::string_view name) {
-  std::optional<Charset> set = CHARSETNAMED(name);
-  if (!set) {
-    throw FatalError("unknown character set \"" + std::string(name) +
-                     "\" (choose cp437, utf8 or ascii)");
+// An option with a value, as --NAME=VALUE or --NAME VALUE.
+struct ValuedOption {
+  std::string_view name;     // "--charset"
+  std::string_view what;     // "character set"
+  std::string_view choices;  // "cp437, utf8 or ascii"
+};
+
+constexpr ValuedOption kCharset{"--charset", "character set", "cp437, utf8 or ascii"};
+constexpr ValuedOption kRandom{"--random", "random source", "fixed or system"};
+
+// The value of `option` when argv[i] is that option (moving i past a separate value);
+// none when argv[i] is another option.
+std::optional<std::string_view> valueOf(const ValuedOption& option, int argc, char** argv, int& i) {
+  const std::string_view arg = argv[i];
+  if (arg.starts_with(option.name) && arg.substr(option.name.size()).starts_with('=')) {
+    return arg.substr(option.name.size() + 1);
   }
-  return *set;
+  if (arg != option.name) {
+    return std::nullopt;
+  }
+  if (i + 1 >= argc) {
+    throw FatalError(std::string(option.name) + " needs a name: " + std::string(option.choices));
+  }
+  return std::string_view(argv[++i]);
+}
+
+// The value as `named` found it, or the error naming it.
+template <typename T>
+T known(const ValuedOption& option, std::string_view value, std::optional<T> named) {
+  if (!named) {
+    throw FatalError("unknown " + std::string(option.what) + " \"" + std::string(value) +
+                     "\" (choose " + std::string(option.choices) + ")");
+  }
+  return *named;
 }
 }  // namespace
 
 Options READOPTIONS(int argc, char** argv) {
-  constexpr std::string_view kCharsetIs = "--charset=";
   Options options;
   int i = 1;
   for (; i < argc && std::string_view(argv[i]).starts_with("--"); ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
       options.help = true;
-    } else if (arg.starts_with(kCharsetIs)) {
-      options.charset = charsetNamed(arg.substr(kCharsetIs.size()));
-    } else if (arg == "--charset" && i + 1 < argc) {
-      options.charset = charsetNamed(argv[++i]);
-    } else if (arg == "--charset") {
-      throw FatalError("--charset needs a name: cp437, utf8 or ascii");
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (auto name = valueOf(kCharset, argc, argv, i)) {
+      options.charset = known(kCharset, *name, CHARSETNAMED(*name));
+    } else if (auto start = valueOf(kRandom, argc, argv, i)) {
+      options.random = known(kRandom, *start, RANDOMSTARTNAMED(*start));
     } else {
       throw FatalError("unknown option " + std::string(arg) + " (see --help)");
     }

@@ -5,15 +5,18 @@
 #include <string>
 
 #include "kit/cp437.h"
+#include "kit/random.h"
 
 struct Options {
   std::optional<Charset> charset;  // none: by the locale
+  RandomStart random = RandomStart::kFixed;
   bool help = false;
+  bool version = false;
   std::string paramFile;  // empty: the parameter lines come from standard input
 };
 
-// Reads the command line. An option the game does not know, or a character set it does
-// not know, throws FatalError naming it.
+// Reads the command line. An option the game does not know, or a value it does not know
+// for one, throws FatalError naming it.
 Options READOPTIONS(int argc, char** argv);
 
 // What --help shows.

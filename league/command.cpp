@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/ending.h"
+#include "kit/version.h"
 #include "league/config.h"
 #include "league/exchange.h"
 #include "league/keys.h"
@@ -22,6 +23,7 @@
 namespace {
 constexpr const char* kUsage =
     "usage: stormhallow-league FOLDER keygen|export|import|hub|status\n"
+    "       stormhallow-league --help | --version\n"
     "The game folder FOLDER's part in a league of boards (league.ini):\n"
     "  keygen  makes this board's key pair and prints the public key for the coordinator\n"
     "  export  sends this board's heroes and news to the coordinator\n"
@@ -144,8 +146,12 @@ int run(const std::string& command, const LEAGUECONFIG& league, std::ostream& ou
 
 int LEAGUECOMMAND(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   const std::string first = argc > 1 ? argv[1] : "";
-  if (first == "-h" || first == "--help") {
+  if (argc == 2 && (first == "-h" || first == "--help")) {
     out << kUsage;
+    return 0;
+  }
+  if (argc == 2 && first == "--version") {
+    out << VERSIONLINE("stormhallow-league") << "\n";
     return 0;
   }
   const std::string command = argc == 3 ? argv[2] : "";

@@ -1,6 +1,6 @@
 // The game on a board's line: terminals that know only plain ANSI, modes the board left
-// set, a board that stops reading the moment the game ends, and the parameter file on
-// standard input.
+// set, a board that stops reading the moment the game ends, the parameter file on
+// standard input, and the sysop guide's door script as a board runs it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/caller.h"
@@ -240,5 +244,74 @@ TEST(StandardInputTest, NineteenLinesAreReadThenTheVisitGoesOn) {
     EXPECT_TRUE(term.running());
     term.signal(SIGHUP);
     EXPECT_EQ(term.waitExit(), 0);
+  }
+}
+
+namespace {
+// The first shell script of the guide's section `heading`, its folders replaced by these.
+std::string guideScript(const std::string& heading, const std::string& gameFolder,
+                        const std::string& gamesFolder) {
+  std::ifstream in(std::string(SOURCE_DIR) + "/doc/SYSOP.md");
+  const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t section = guide.find("\n### " + heading + "\n");
+  const std::size_t begin = guide.find("```sh\n", section);
+  const std::size_t end = guide.find("```\n", begin + 6);
+  if (section == std::string::npos || begin == std::string::npos || end == std::string::npos) {
+    ADD_FAILURE() << "no script in the guide's section " << heading;
+    return "";
+  }
+  std::string script = guide.substr(begin + 6, end - begin - 6);
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"/srv/bbs/doors/stormhallow", gameFolder},
+        {"/usr/local/games/", gamesFolder + "/"}}) {
+    for (std::size_t at = script.find(from); at != std::string::npos;
+         at = script.find(from, at + to.size())) {
+      script.replace(at, from.size(), to);
+    }
+  }
+  return script;
+}
+}  // namespace
+
+// Each board's door script as the guide gives it, run as that board runs it: from the
+// board's own folder, with the node's drop file as the board names it, and the TERM the
+// daemon was started with. The caller gets plain ANSI, and the log is the one the drop
+// file names (a DOOR32.SYS names none).
+TEST(GuideScriptTest, EachBoardsScriptPlaysPlainAnsiAndKeepsItsLog) {
+  const struct {
+    const char* board;
+    const char* sample;
+    const char* dropFile;
+    const char* log;
+  } cases[] = {
+      {"WWIV", "chain.txt", "chain.txt", "text/inst-001.log"},
+      {"Synchronet", "door32.sys", "DOOR32.SYS", "text/sysop.log"},
+      {"Mystic", "door32.sys", "door32.sys", "text/sysop.log"},
+      {"ENiGMA\u00bd", "door32.sys", "DOOR32.SYS", "text/sysop.log"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    GameFolder game;
+    const std::string script = game.path() + "/stormhallow.sh";
+    game.write("stormhallow.sh", guideScript(c.board, game.path(),
+                                             std::filesystem::path(STORMHALLOW_BIN).parent_path()));
+    std::filesystem::permissions(script, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string node = game.path() + "/node1";
+    std::filesystem::create_directory(node);
+    std::filesystem::copy_file(std::string(SOURCE_DIR) + "/tests/fixtures/samples/" + c.sample,
+                               node + "/" + c.dropFile);
+
+    PtyTerminal term;
+    term.binary = script;
+    term.env["TERM"] = "xterm-256color";
+    caller::reachBattleCry(term, node, std::vector<std::string>{c.dropFile});
+    caller::giveBattleCry(term, "Onward");
+    caller::passToCommandPrompt(term);
+    caller::quit(term);
+    ASSERT_EQ(term.waitExit(), 0);
+    EXPECT_EQ(beyondPlainAnsi(term.transcript()), "");
+    EXPECT_EQ(game.read(c.log), "   #*#*# TESTER Played Stormhallow.\n");
+    EXPECT_FALSE(std::filesystem::exists(node + "/text"));
   }
 }

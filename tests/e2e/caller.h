@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/terminal.h"
 
@@ -24,12 +25,18 @@ constexpr const char* kRoster =
 // Tess after a deposit, on the first visit of a new game day.
 constexpr const char* kTessDeposited = "14 12 12 12 11 12 500 2 20 3 2 0  2 400 1 0 0\n";
 
-// A new caller: from the start past the credits to the battle-cry question.
+// A new caller: from the start with these arguments past the credits to the battle-cry
+// question.
 inline void reachBattleCry(PtyTerminal& term, const std::string& folder,
-                           const std::string& params = "params.txt") {
-  term.start(folder, {params});
+                           const std::vector<std::string>& args) {
+  term.start(folder, args);
   ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
   ASSERT_TRUE(term.waitForPrompt(">")) << term.screenText();
+}
+
+inline void reachBattleCry(PtyTerminal& term, const std::string& folder,
+                           const std::string& params = "params.txt") {
+  reachBattleCry(term, folder, std::vector<std::string>{params});
 }
 
 // The battle cry given and confirmed, on to the pause before the character sheet.

@@ -1,6 +1,7 @@
 // The PC characters on the line, byte for byte, in each character set and locale; the
-// sysop's command line, which the game reads before it touches anything; and a locale
-// that leaves the numbers of the data files alone.
+// sysop's command line (the character set and the random source), which the game reads
+// before it touches anything; and a locale that leaves the numbers of the data files
+// alone.
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <signal.h>
@@ -90,7 +91,9 @@ TEST_F(CharsetTest, TheNewsGoesOutInTheCharsetChosenWhateverTheLocale) {
     term.start(game.path(), c.args);
     ASSERT_TRUE(term.answer("[Pause]", " ")) << shown << "\n" << term.screenText();
     ASSERT_TRUE(term.waitFor("End of the news.")) << shown << "\n" << term.screenText();
-    ASSERT_NE(term.waitForPrompt(std::vector<std::string>{"[Pause]", ">"}), -1) << shown << "\n" << term.screenText();
+    ASSERT_NE(term.waitForPrompt(std::vector<std::string>{"[Pause]", ">"}), -1)
+        << shown << "\n"
+        << term.screenText();
     const std::string& bytes = term.transcript();
     for (const std::string& row : highRows()) {
       if (c.sent == Sent::kRaw) {
@@ -117,17 +120,28 @@ TEST_F(CharsetTest, TheNewsGoesOutInTheCharsetChosenWhateverTheLocale) {
 // A wrong name is the sysop's to mend: nothing is written, not a file, not a byte to the
 // terminal beyond the message, and the terminal's modes are not touched.
 TEST_F(CharsetTest, AnUnknownNameIsRefusedBeforeAnythingIsTouched) {
+  constexpr const char* kCharset =
+      "stormhallow: unknown character set \"ebcdic\" (choose cp437, utf8 or ascii)\r\n";
+  constexpr const char* kRandom =
+      "stormhallow: unknown random source \"clock\" (choose fixed or system)\r\n";
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--charset=ebcdic", "params.txt"}, kCharset},
+      {{"--charset", "ebcdic", "params.txt"}, kCharset},
+      {{"--random=clock", "params.txt"}, kRandom},
+      {{"--charset=cp437", "--random", "clock", "params.txt"}, kRandom},
+  };
   const std::map<std::string, std::string> before = filesOf(game);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--charset=ebcdic", "params.txt"},
-        std::vector<std::string>{"--charset", "ebcdic", "params.txt"}}) {
+  for (const auto& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.args);
     PtyTerminal term;
-    term.start(game.path(), args);
-    EXPECT_EQ(term.waitExit(), 2);
-    EXPECT_EQ(term.transcript(),
-              "stormhallow: unknown character set \"ebcdic\" (choose cp437, utf8 or ascii)\r\n");
-    EXPECT_TRUE(term.modesAsBefore());
-    EXPECT_EQ(filesOf(game), before);
+    term.start(game.path(), c.args);
+    EXPECT_EQ(term.waitExit(), 2) << shown;
+    EXPECT_EQ(term.transcript(), c.message) << shown;
+    EXPECT_TRUE(term.modesAsBefore()) << shown;
+    EXPECT_EQ(filesOf(game), before) << shown;
   }
 }
 
@@ -136,9 +150,15 @@ TEST_F(CharsetTest, HelpTellsTheOptionAndPlaysNothing) {
   PtyTerminal term;
   term.start(game.path(), {"--help"});
   EXPECT_EQ(term.waitExit(), 0);
-  EXPECT_EQ(term.transcript().rfind("usage: stormhallow [--charset NAME] [PARAMETER-FILE]\r\n", 0), 0u)
+  EXPECT_EQ(
+      term.transcript().rfind(
+          "usage: stormhallow [--charset NAME] [--random fixed|system] [PARAMETER-FILE]\r\n", 0),
+      0u)
       << term.transcript();
-  EXPECT_NE(term.transcript().find("cp437  as they are, for PC-character terminals"), std::string::npos);
+  EXPECT_NE(term.transcript().find("cp437  as they are, for PC-character terminals"),
+            std::string::npos);
+  EXPECT_NE(term.transcript().find("system  a seed from the system's random source"),
+            std::string::npos);
   EXPECT_EQ(term.transcript().find('\x1b'), std::string::npos);
   EXPECT_EQ(filesOf(game), before);
 }

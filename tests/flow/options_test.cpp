@@ -1,5 +1,5 @@
-// The sysop's command line: the character set before the parameter file, and a clear
-// message for what the game does not know.
+// The sysop's command line: the character set and the random source before the parameter
+// file, and a clear message for what the game does not know.
 #include "flow/options.h"
 
 #include <gtest/gtest.h>
@@ -31,31 +31,43 @@ std::string failure(const std::vector<std::string>& args) {
 }
 }  // namespace
 
-TEST(OptionsTest, TheCharsetComesBeforeTheParameterFile) {
+TEST(OptionsTest, TheOptionsComeBeforeTheParameterFile) {
+  constexpr RandomStart kFixed = RandomStart::kFixed;
+  constexpr RandomStart kSystem = RandomStart::kSystem;
   const struct {
     std::vector<std::string> args;
     std::optional<Charset> charset;
+    RandomStart random;
     std::string paramFile;
   } cases[] = {
-      {{"params.txt"}, std::nullopt, "params.txt"},
-      {{}, std::nullopt, ""},
-      {{"--charset", "cp437", "params.txt"}, Charset::kCp437, "params.txt"},
-      {{"--charset=utf8", "DOOR32.SYS"}, Charset::kUtf8, "DOOR32.SYS"},
-      {{"--charset=ascii"}, Charset::kAscii, ""},
-      {{"--charset=utf8", "--charset", "ascii", "p"}, Charset::kAscii, "p"},
+      {{"params.txt"}, std::nullopt, kFixed, "params.txt"},
+      {{}, std::nullopt, kFixed, ""},
+      {{"--charset", "cp437", "params.txt"}, Charset::kCp437, kFixed, "params.txt"},
+      {{"--charset=utf8", "DOOR32.SYS"}, Charset::kUtf8, kFixed, "DOOR32.SYS"},
+      {{"--charset=ascii"}, Charset::kAscii, kFixed, ""},
+      {{"--charset=utf8", "--charset", "ascii", "p"}, Charset::kAscii, kFixed, "p"},
+      {{"--random", "system", "chain.txt"}, std::nullopt, kSystem, "chain.txt"},
+      {{"--random=system", "--charset=cp437", "p"}, Charset::kCp437, kSystem, "p"},
+      {{"--charset", "utf8", "--random=fixed", "p"}, Charset::kUtf8, kFixed, "p"},
+      {{"--random=system", "--random", "fixed"}, std::nullopt, kFixed, ""},
       // After the parameter file nothing is an option: boards may add arguments there.
-      {{"params.txt", "--charset=ebcdic", "7"}, std::nullopt, "params.txt"},
-      {{"-params.txt"}, std::nullopt, "-params.txt"},
+      {{"params.txt", "--charset=ebcdic", "7"}, std::nullopt, kFixed, "params.txt"},
+      {{"params.txt", "--random=system"}, std::nullopt, kFixed, "params.txt"},
+      {{"-params.txt"}, std::nullopt, kFixed, "-params.txt"},
   };
   for (const auto& c : cases) {
     const std::string shown = ::testing::PrintToString(c.args);
     const Options options = read(c.args);
     EXPECT_EQ(options.charset, c.charset) << shown;
+    EXPECT_EQ(options.random, c.random) << shown;
     EXPECT_EQ(options.paramFile, c.paramFile) << shown;
     EXPECT_FALSE(options.help) << shown;
+    EXPECT_FALSE(options.version) << shown;
   }
   EXPECT_TRUE(read({"--help"}).help);
   EXPECT_TRUE(read({"--charset=utf8", "--help", "params.txt"}).help);
+  EXPECT_TRUE(read({"--version"}).version);
+  EXPECT_TRUE(read({"--random=system", "--version", "params.txt"}).version);
 }
 
 TEST(OptionsTest, WhatTheGameDoesNotKnowIsNamed) {
@@ -69,6 +81,12 @@ TEST(OptionsTest, WhatTheGameDoesNotKnowIsNamed) {
        "unknown character set \"UTF8\" (choose cp437, utf8 or ascii)"},
       {{"--charset="}, "unknown character set \"\" (choose cp437, utf8 or ascii)"},
       {{"--charset"}, "--charset needs a name: cp437, utf8 or ascii"},
+      {{"--random=clock", "params.txt"},
+       "unknown random source \"clock\" (choose fixed or system)"},
+      {{"--random", "System", "p"}, "unknown random source \"System\" (choose fixed or system)"},
+      {{"--random="}, "unknown random source \"\" (choose fixed or system)"},
+      {{"--random"}, "--random needs a name: fixed or system"},
+      {{"--randomly", "p"}, "unknown option --randomly (see --help)"},
       {{"--colour", "params.txt"}, "unknown option --colour (see --help)"},
   };
   for (const auto& c : cases) {

@@ -34,6 +34,8 @@ TEST_F(CommandTest, BadUsageIsStatusTwo) {
     EXPECT_EQ(run(args), 2) << (args.empty() ? "" : args[0]);
     EXPECT_FALSE(err.empty());
   }
+  EXPECT_EQ(run({"--version"}), 0);
+  EXPECT_EQ(out.rfind("stormhallow-league 2.0", 0), 0u) << out;
   EXPECT_EQ(run({"--help"}), 0);
   EXPECT_NE(out.find("usage: stormhallow-league FOLDER keygen|export|import|hub|status"),
             std::string::npos);

@@ -1,6 +1,7 @@
 // Micro-benchmarks of the game's hot spots, in-process on the screen model: the roster of
-// 30 heroes read and written, the word wrap of a long coloured line, a long battle; and
-// the hand-over of the game's lock from one process to a waiting one.
+// 30 heroes read and written, the score bulletins of that roster, the word wrap of a long
+// coloured line, a long battle; and the hand-over of the game's lock from one process to
+// a waiting one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include "kit/ending.h"
 #include "kit/lockwait.h"
 #include "kit/screen_model.h"
+#include "publish/bulletins.h"
 #include "store/herofile.h"
 #include "store/state.h"
 
@@ -35,6 +37,11 @@ class World {
     fs::create_directories(folder_ / "text");
     fs::current_path(folder_);
     std::ofstream("data/date.hlw") << "12/11/26\n";
+    std::ofstream("data/record.hlw") << "2\nSir Hero the 2th conquered Sir Hero the 4th\n"
+                                     << "Sir Hero the 5th conquered Sir Hero the 1th\n";
+    std::ofstream("text/bullet.hlw") << "\x03"
+                                        "2The bridge at Karn is open again.\n"
+                                     << "\x01HTolls are \x01Rdoubled\x01N until spring.\n\n\n";
     RESETWORLD();
     CRT = &screen;
     OKANSI = true;
@@ -111,6 +118,26 @@ void BM_WriteRoster(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteRoster)->Unit(benchmark::kMicrosecond);
+
+// A save's bulletins when every one shows something new (the news changed), and when
+// none does (checked and left alone): a visit's end costs one or the other, and a visit
+// that makes a hero or begins a game day one more each.
+void BM_WriteBulletins(benchmark::State& state) {
+  World world;
+  fillRoster();
+  const bool changed = state.range(0) != 0;
+  int n = 0;
+  WRITEBULLETINS();
+  for (auto _ : state) {
+    if (changed) {
+      state.PauseTiming();
+      std::ofstream("text/bullet.hlw") << "News " << ++n << "\n";
+      state.ResumeTiming();
+    }
+    WRITEBULLETINS();
+  }
+}
+BENCHMARK(BM_WriteBulletins)->ArgName("changed")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // 240 characters of words with Ctrl-C and Ctrl-A colour codes among them.
 std::string colouredLine() {

@@ -1,6 +1,7 @@
 // The visit benchmark: a scripted visit of the demo game driven through a pseudo-terminal
 // at every prompt, then the same visit replayed by the game and by the baseline door,
-// measured side by side, and a table of ratios.
+// measured side by side, and a table of ratios; and what the score bulletins add to the
+// game's visit, against the same visit in a folder where they cannot be written.
 //   visit_bench --game BIN --baseline BIN --recorder BIN --demo DIR --work DIR
 //               [--runs N] [--starts N] [--callgrind] [--strace] [--quick] [--verbose]
 // --runs: visits of each (11); --starts: fresh starts of each, timed to the first key wait
@@ -28,6 +29,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+// The most of a visit's processor time the score bulletins may take.
+constexpr double kBulletinsShare = 0.10;
 struct Options {
   std::string game;
   std::string baseline;
@@ -67,13 +70,17 @@ bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// A fresh copy of the demo game with a caller's parameter file.
-std::string freshGame(const Options& o, const std::string& name) {
+// A fresh copy of the demo game with a caller's parameter file; without bulletins, a
+// plain file takes the place of their folder, and the game gives them up at once.
+std::string freshGame(const Options& o, const std::string& name, bool bulletins = true) {
   const fs::path folder = fs::path(o.work) / name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   for (const char* part : {"data", "text"}) {
     fs::copy(fs::path(o.demo) / part, folder / part, fs::copy_options::recursive);
+  }
+  if (!bulletins) {
+    std::ofstream(folder / "bulletins") << "no bulletins in this benchmark\n";
   }
   std::ofstream(folder / "params.txt") << parameterFile({.user = kUser});
   return folder.string();
@@ -399,6 +406,14 @@ void row(const char* what, double game, double base, const char* unit, double ta
 }
 
 // Counts the key waits at which the two showed different screens; the first one is kept.
+// The part of the game's figure that the bulletins add: the game's less the same visit's
+// without them.
+void bulletinsRow(const char* what, double game, double without, const char* unit) {
+  const double share = game > 0 ? (game - without) / game : 0;
+  std::printf("%-26s %14.1f %14s %-3s %7.1f%%  %s\n", what, game - without, "", unit, share * 100,
+              share < kBulletinsShare ? "met (under 10%)" : "MISSED (10%)");
+}
+
 std::size_t compareScreens(const Options& o, const Replay& g, const Replay& b) {
   std::size_t unlike = 0;
   for (std::size_t w = 0; w < g.screens.size() && w < b.screens.size(); ++w) {
@@ -484,13 +499,16 @@ int main(int argc, char** argv) try {
 
   Side game;
   Side base;
+  Side plain;
   std::size_t unlike = 0;
   for (int i = 1; i <= o.runs; ++i) {
     const Replay g = replay(gameArgv, freshGame(o, "game"), keys, false, !o.quick);
     const Replay b = replay(baseArgv, o.work, keys, false, !o.quick);
+    const Replay p = replay(gameArgv, freshGame(o, "plain", false), keys, false, false);
     unlike = std::max(unlike, compareScreens(o, g, b));
     game.add(g.figures);
     base.add(b.figures);
+    plain.add(p.figures);
     if (o.verbose) {
       printRun(i, "game", g.figures);
       printRun(i, "baseline", b.figures);
@@ -511,6 +529,7 @@ int main(int argc, char** argv) try {
       keys.size(), o.runs, unlike == 0 ? "all alike" : "SOME DIFFER");
   std::printf("%-26s %14s %14s %-3s %8s  %s\n", "", "game", "baseline", "", "ratio", "target");
   row("processor time", best(game.cpu), best(base.cpu), "ms", 1.2);
+  bulletinsRow("  of it the bulletins", best(game.cpu), best(plain.cpu), "ms");
   row("peak memory", median(game.peak), median(base.peak), "KiB", 1.5);
   row("bytes to the terminal", median(game.bytes), median(base.bytes), "B", 1.0);
   std::printf("%-26s %14.2f %14.2f     (naive transcript: %lld bytes)\n", "  ratio to naive",
@@ -532,9 +551,12 @@ int main(int argc, char** argv) try {
     const Instructions g =
         instructions(o, gameArgv, freshGame(o, "game"), keys, "game", "CursesConsole::READKEY*");
     const Instructions b = instructions(o, baseArgv, o.work, keys, "baseline", "wgetch");
+    const Instructions p = instructions(o, gameArgv, freshGame(o, "plain", false), keys, "plain",
+                                        "CursesConsole::READKEY*");
     std::printf("instructions (callgrind):\n");
     row("  to the first key wait", g.firstWait / 1e6, b.firstWait / 1e6, "M", 1.2);
     row("  per visit", g.visit / 1e6, b.visit / 1e6, "M", 1.2);
+    bulletinsRow("  of it the bulletins", g.visit / 1e6, p.visit / 1e6, "M");
   }
   return 0;
 } catch (const std::exception& error) {

@@ -14,17 +14,22 @@ std::string twoWide(double x) {
 }
 }  // namespace
 
+std::array<RANKPART, 3> RANKPARTS(int N, const PLAYERTYPE& HERO) {
+  return {RANKPART{5, PADL(std::to_string(N), 2) + ".  "},
+          RANKPART{3, PADR(HERO.PSEUDO, NAMEMAX, '.')},
+          RANKPART{2, "Lev=" + twoWide(HERO.R) + "  W=" + twoWide(HERO.WINS) + "  L=" +
+                          twoWide(HERO.LOSES) + "  S=" + (HERO.STATUS == 1 ? "SLAIN" : "ALIVE")}};
+}
+
 void SHOWRANK(int N) {
-  const PLAYERTYPE& hero = PLAYER[N];
+  const auto [rank, name, figures] = RANKPARTS(N, PLAYER[N]);
   NL();
-  ANSIC(5);
-  PROMPT(PADL(std::to_string(N), 2) + ".  ");
-  ANSIC(3);
-  PROMPT(PADR(hero.PSEUDO, NAMEMAX, '.'));
-  ANSIC(2);
-  PRINTA("Lev=" + twoWide(hero.R) + "  W=" + twoWide(hero.WINS) + "  L=" + twoWide(hero.LOSES) +
-             "  S=" + (hero.STATUS == 1 ? "SLAIN" : "ALIVE"),
-         ABORT, NEXT);
+  ANSIC(rank.COLOUR);
+  PROMPT(rank.TEXT);
+  ANSIC(name.COLOUR);
+  PROMPT(name.TEXT);
+  ANSIC(figures.COLOUR);
+  PRINTA(figures.TEXT, ABORT, NEXT);
 }
 
 void PLAYERLIST() {

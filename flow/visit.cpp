@@ -17,6 +17,7 @@
 #include "kit/ending.h"
 #include "kit/textfile.h"
 #include "league/view.h"
+#include "publish/bulletins.h"
 #include "store/bulletin.h"
 #include "store/daily.h"
 #include "store/herofile.h"
@@ -224,6 +225,7 @@ void rerollGame() {
   PRINT("Fight Records Re-initialized");
   PRINT("Bulletin Re-initiazled");
   SAVEFILE(GFILESPATH + "bullet.hlw", "");
+  WRITEBULLETINS();
   PLAY = false;
   GONADO = false;
 }

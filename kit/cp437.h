@@ -3,6 +3,7 @@
 // caller's terminal in each character set the sysop may choose.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The glyph of a byte: box drawing, blocks and letters for 128 to 255, the PC's
@@ -24,3 +25,6 @@ std::optional<Charset> CHARSETNAMED(std::string_view name);
 // blocks). A control code never goes out raw: its picture in utf8, otherwise a question
 // mark. 0 stays 0: nothing is shown for it.
 char32_t SHOWNAS(unsigned char byte, Charset set);
+
+// Appends the UTF-8 bytes of a character.
+void APPENDUTF8(std::string& out, char32_t c);

@@ -24,10 +24,6 @@ constexpr unsigned char kCtrlU = 21;
 constexpr unsigned char kCtrlX = 24;
 constexpr double kInactivitySeconds = 300.0;
 
-struct ColourPair {
-  int fore;
-  int back;
-};
 // Indexed by colour index, not by code: ANSIC maps codes to indexes first.
 constexpr ColourPair kColourIndex[10] = {{7, 0}, {11, 0}, {14, 0}, {5, 0}, {15, 1},
                                          {2, 0}, {12, 0}, {9, 0},  {1, 0}, {15, 0}};
@@ -51,14 +47,19 @@ unsigned char UPCASE(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-void ANSIC(int C) {
+std::optional<ColourPair> ANSICOLOURS(int C) {
   C = static_cast<short>(C);
   if (C < 0 || C > 11) {
-    return;
+    return std::nullopt;
   }
-  const ColourPair& pair = kColourIndex[colourIndexOf(C)];
-  CRT->TEXTCOLOR(pair.fore);
-  CRT->TEXTBACKGROUND(pair.back);
+  return kColourIndex[colourIndexOf(C)];
+}
+
+void ANSIC(int C) {
+  if (const std::optional<ColourPair> pair = ANSICOLOURS(C)) {
+    CRT->TEXTCOLOR(pair->fore);
+    CRT->TEXTBACKGROUND(pair->back);
+  }
 }
 
 void PROMPT(std::string_view I) {

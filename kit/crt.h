@@ -2,6 +2,7 @@
 // Console input and output: the only road between the game and the caller's terminal.
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ std::string_view CUTSTRT(std::string_view text);
 extern volatile std::sig_atomic_t HANGUP;
 
 // Output.
+// The colours an ANSIC code sets; none for a code outside the table, which changes nothing.
+struct ColourPair {
+  int fore;
+  int back;
+};
+std::optional<ColourPair> ANSICOLOURS(int C);
 void ANSIC(int C);
 void PROMPT(std::string_view I);
 void PRINT(std::string_view I);

@@ -20,32 +20,60 @@ constexpr std::string_view kForeLetters = "KBGCRMYW";
 // Ctrl-A 0 to 7: background black, red, green, brown, blue, magenta, cyan, light grey.
 constexpr int kBackDigits[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-bool isCode(char c) {
-  return c == kCtrlA || c == kCtrlC;
-}
-
-void ansiCode(char arg) {
+ColourCode ansiCode(char arg) {
   auto a = static_cast<unsigned char>(arg);
   if (a <= 8) {
-    ANSIC(a);
-  } else if (a >= '0' && a <= '9') {
-    ANSIC(a == '0' ? 0 : a - '0' + 2);
+    return {ColourCode::kAnsic, a};
   }
+  if (a >= '0' && a <= '9') {
+    return {ColourCode::kAnsic, a == '0' ? 0 : a - '0' + 2};
+  }
+  return {};
 }
 
-void directCode(char arg) {
+ColourCode directCode(char arg) {
   std::size_t fore = kForeLetters.find(arg);
   if (arg != 0 && fore != std::string_view::npos) {
-    CRT->TEXTCOLOR(static_cast<int>(fore) + ADDTOFORE);
-  } else if (arg == 'H') {
-    ADDTOFORE = 8;
-  } else if (arg == 'N') {
-    ADDTOFORE = 0;
-    CRT->NORMVIDEO();
-  } else if (arg >= '0' && arg <= '7') {
-    CRT->TEXTBACKGROUND(kBackDigits[arg - '0']);
-  } else if (arg == kCtrlA) {
-    CRT->WRITE(kCtrlA);
+    return {ColourCode::kFore, static_cast<int>(fore)};
+  }
+  if (arg == 'H') {
+    return {ColourCode::kBright, 0};
+  }
+  if (arg == 'N') {
+    return {ColourCode::kNormal, 0};
+  }
+  if (arg >= '0' && arg <= '7') {
+    return {ColourCode::kBackground, kBackDigits[arg - '0']};
+  }
+  if (arg == kCtrlA) {
+    return {ColourCode::kCtrlA, 0};
+  }
+  return {};
+}
+
+void carryOut(const ColourCode& code) {
+  switch (code.kind) {
+    case ColourCode::kAnsic:
+      ANSIC(code.value);
+      break;
+    case ColourCode::kFore:
+      CRT->TEXTCOLOR(code.value + ADDTOFORE);
+      break;
+    case ColourCode::kBright:
+      ADDTOFORE = 8;
+      break;
+    case ColourCode::kNormal:
+      ADDTOFORE = 0;
+      CRT->NORMVIDEO();
+      break;
+    case ColourCode::kBackground:
+      CRT->TEXTBACKGROUND(code.value);
+      break;
+    case ColourCode::kCtrlA:
+      CRT->WRITE(kCtrlA);
+      break;
+    case ColourCode::kNothing:
+      break;
   }
 }
 
@@ -53,6 +81,14 @@ bool isBreak(char c) {
   return c == kBackspace || c == kLineFeed || c == ' ';
 }
 }  // namespace
+
+bool ISCOLOURCODE(char c) {
+  return c == kCtrlA || c == kCtrlC;
+}
+
+ColourCode COLOURCODE(char CODE, char ARG) {
+  return CODE == kCtrlC ? ansiCode(ARG) : directCode(ARG);
+}
 
 void PRINTA1(std::string_view I, bool& ABORT, bool& NEXT) {
   I = CUTSTRT(I);
@@ -70,17 +106,13 @@ void PRINTA1(std::string_view I, bool& ABORT, bool& NEXT) {
   while (!ABORT && c < I.size() && !HANGUP) {
     CHECKHANGUP();
     const char ch = I[c];
-    if (OKANSI && isCode(ch) && c + 1 < I.size()) {
-      if (ch == kCtrlC) {
-        ansiCode(I[c + 1]);
-      } else {
-        directCode(I[c + 1]);
-      }
+    if (OKANSI && ISCOLOURCODE(ch) && c + 1 < I.size()) {
+      carryOut(COLOURCODE(ch, I[c + 1]));
     }
     if (!EMPTY()) {
       WKEY(ABORT, NEXT);
     }
-    if (isCode(ch)) {
+    if (ISCOLOURCODE(ch)) {
       c += 2;
     } else {
       CRT->WRITE(static_cast<unsigned char>(ch));
@@ -117,7 +149,7 @@ void PRINTA(std::string_view I, bool& ABORT, bool& NEXT) {
       const char ch = text[p];
       if (ch == kBackspace) {
         --w;
-      } else if (isCode(ch)) {
+      } else if (ISCOLOURCODE(ch)) {
         ++p;
       } else if (ch != kLineFeed) {
         ++w;

@@ -8,6 +8,24 @@
 // The bright-mode offset of the Ctrl-A colour codes, 0 or 8; kept for the whole visit.
 extern int ADDTOFORE;
 
+// What a colour code of displayed text does: Ctrl-C or Ctrl-A (`CODE`) and the character
+// after it (`ARG`). Anything else shows nothing and changes nothing.
+struct ColourCode {
+  enum Kind {
+    kNothing,
+    kAnsic,       // ANSIC(value)
+    kFore,        // foreground value (0 to 7), plus ADDTOFORE
+    kBright,      // ADDTOFORE becomes 8
+    kNormal,      // ADDTOFORE becomes 0, then light grey on black
+    kBackground,  // background value
+    kCtrlA,       // one Ctrl-A character is written
+  };
+  Kind kind = kNothing;
+  int value = 0;
+};
+bool ISCOLOURCODE(char c);
+ColourCode COLOURCODE(char CODE, char ARG);
+
 void PRINTFILE(std::string_view FN);
 void PFL(std::string_view FN, bool& ABORT, bool CR);
 void PRINTACR(std::string_view I, bool& ABORT, bool& NEXT);

@@ -248,7 +248,7 @@ std::string TEMPORARYFILE(const std::string& file) {
   return file + ".tmp";
 }
 
-void SAVEFILE(const std::string& path, const std::string& contents) {
+void SAVEFILE(const std::string& path, const std::string& contents, bool DURABLE) {
   const std::string target = SAVETARGET(path);
   const std::string temporary = TEMPORARYFILE(target);
   struct stat old {};
@@ -273,7 +273,7 @@ void SAVEFILE(const std::string& path, const std::string& contents) {
       done += static_cast<std::size_t>(n);
     }
   }
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!DURABLE || ::fsync(fd) == 0);
   int error = errno;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;

@@ -48,8 +48,10 @@ class TextFile {
 // Replaces a file whole: the new text goes to a temporary file beside it, is flushed to
 // disk and renamed over the old one, which keeps its owner, group and permissions. A file
 // reached through symbolic links is replaced where they lead, and the links stay. A
-// failure is fatal and leaves the old file as it was.
-void SAVEFILE(const std::string& path, const std::string& contents);
+// failure is fatal and leaves the old file as it was. A file the game can make again
+// anytime need not be DURABLE: it is not flushed to disk first, so a crash of the machine
+// may lose its new text, but a reader still never meets half of it.
+void SAVEFILE(const std::string& path, const std::string& contents, bool DURABLE = true);
 // The file a save of `path` replaces: `path` with its symbolic links followed.
 std::string SAVETARGET(const std::string& path);
 // Where a save of `file` writes its new text first.

@@ -18,10 +18,9 @@ long whole(double x) {
 }
 }  // namespace
 
-std::vector<LEAGUEHERO> ROSTERHEROES() {
+std::vector<LEAGUEHERO> LEAGUEHEROES(const std::vector<PLAYERTYPE>& from) {
   std::vector<LEAGUEHERO> heroes;
-  for (int i = 1; i <= NUMBER_OF_PLAYERS; ++i) {
-    const PLAYERTYPE& p = PLAYER[i];
+  for (const PLAYERTYPE& p : from) {
     heroes.push_back(LEAGUEHERO{p.PSEUDO, p.EXPERIENCE, whole(p.R), whole(p.WINS), whole(p.LOSES),
                                 p.STATUS == 1});
   }
@@ -29,6 +28,10 @@ std::vector<LEAGUEHERO> ROSTERHEROES() {
     return a.EXPERIENCE > b.EXPERIENCE;
   });
   return heroes;
+}
+
+std::vector<LEAGUEHERO> ROSTERHEROES() {
+  return LEAGUEHEROES({PLAYER.begin() + 1, PLAYER.begin() + 1 + NUMBER_OF_PLAYERS});
 }
 
 BOARDSTATE THISBOARD(int board) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include "league/keys.h"
 #include "league/outbound.h"
 #include "league/state.h"
+#include "publish/bulletins.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -134,13 +136,13 @@ int run(const std::string& command, const LEAGUECONFIG& league, std::ostream& ou
   if (command == "export") {
     return EXPORTBOARD(league, out);
   }
-  if (command == "import") {
-    return IMPORTPACKETS(league, out);
+  if (command == "status") {
+    return status(league, out);
   }
-  if (command == "hub") {
-    return RUNHUB(league, out);
-  }
-  return status(league, out);
+  const int done = command == "hub" ? RUNHUB(league, out) : IMPORTPACKETS(league, out);
+  // The score bulletins show the league as it now is.
+  WRITEBULLETINS();
+  return done;
 }
 }  // namespace
 
@@ -161,7 +163,8 @@ int LEAGUECOMMAND(int argc, const char* const* argv, std::ostream& out, std::ost
     return 2;
   }
   const std::string folder = absoluteFolder(first);
-  if (folder.empty()) {
+  // In the game folder, as the game and the score bulletins work.
+  if (folder.empty() || ::chdir(folder.c_str()) != 0) {
     err << first << ": no such game folder (" << std::strerror(errno) << ")\n";
     return 2;
   }

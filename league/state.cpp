@@ -1,5 +1,6 @@
 #include "league/state.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -79,6 +80,24 @@ class StateReader {
   int line_ = 1;
 };
 
+// A board's name as the rankings show it beside a hero.
+constexpr std::size_t kBoardShown = 15;
+
+void rank(std::vector<LEAGUERANK>& ranks, const std::vector<LEAGUEHERO>& heroes,
+          const std::string& board) {
+  for (const LEAGUEHERO& h : heroes) {
+    LEAGUERANK r;
+    r.HERO.PSEUDO = h.NAME;
+    r.HERO.EXPERIENCE = h.EXPERIENCE;
+    r.HERO.R = static_cast<double>(h.LEVEL);
+    r.HERO.WINS = static_cast<double>(h.WINS);
+    r.HERO.LOSES = static_cast<double>(h.LOSES);
+    r.HERO.STATUS = h.SLAIN ? 1 : 0;
+    r.BOARD = board.substr(0, kBoardShown);
+    ranks.push_back(std::move(r));
+  }
+}
+
 std::vector<LEAGUEMEMBER> listed(const std::string& members) {
   PACKET packet;
   if (members.empty() || !READPACKET(members, packet, DIGESTMAX).empty()) {
@@ -148,4 +167,18 @@ std::vector<LEAGUEBOARD> OTHERBOARDS(const LEAGUECONFIG& league, const LEAGUESTA
     boards.push_back(LEAGUEBOARD{member.NAME, state.HEARD.at(member.BOARD), std::move(read.BOARD)});
   }
   return boards;
+}
+
+std::vector<LEAGUERANK> LEAGUERANKING(const LEAGUECONFIG& league,
+                                      const std::vector<LEAGUEHERO>& own,
+                                      const std::vector<LEAGUEBOARD>& others) {
+  std::vector<LEAGUERANK> ranks;
+  rank(ranks, own, league.NAME);
+  for (const LEAGUEBOARD& board : others) {
+    rank(ranks, board.STATE.HEROES, board.NAME);
+  }
+  std::stable_sort(ranks.begin(), ranks.end(), [](const LEAGUERANK& a, const LEAGUERANK& b) {
+    return a.HERO.EXPERIENCE > b.HERO.EXPERIENCE;
+  });
+  return ranks;
 }

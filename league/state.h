@@ -9,6 +9,7 @@
 
 #include "league/config.h"
 #include "league/packet.h"
+#include "store/state.h"
 
 struct LEAGUESTATE {
   unsigned long long DIGEST = 0;      // the sequence of the last digest applied
@@ -24,6 +25,12 @@ struct LEAGUEBOARD {
   BOARDSTATE STATE;
 };
 
+// A hero of the league's rankings, as the game's rankings take one, and its board's name.
+struct LEAGUERANK {
+  PLAYERTYPE HERO;
+  std::string BOARD;
+};
+
 std::string STATEFILE(const std::string& FOLDER);
 // The state of the game folder FOLDER; none yet is an empty league. A fault in the file is
 // fatal, naming it and the line.
@@ -34,3 +41,8 @@ void SAVESTATE(const std::string& FOLDER, const LEAGUESTATE& STATE);
 std::vector<LEAGUEMEMBER> MEMBERLIST(const LEAGUECONFIG& LEAGUE, const LEAGUESTATE& STATE);
 // Every other board on the member list that has told something, by board number.
 std::vector<LEAGUEBOARD> OTHERBOARDS(const LEAGUECONFIG& LEAGUE, const LEAGUESTATE& STATE);
+// Every board's heroes in one list, best first by experience: this board's OWN, then the
+// OTHERS' as they told them, each with its board's name cut to stay on an 80-column line.
+std::vector<LEAGUERANK> LEAGUERANKING(const LEAGUECONFIG& LEAGUE,
+                                      const std::vector<LEAGUEHERO>& OWN,
+                                      const std::vector<LEAGUEBOARD>& OTHERS);

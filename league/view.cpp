@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "flow/rankings.h"
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/ending.h"
-#include "kit/text.h"
 #include "league/board.h"
 #include "league/config.h"
 #include "league/state.h"
@@ -16,11 +16,6 @@
 #include "store/state.h"
 
 namespace {
-struct Ranked {
-  const LEAGUEHERO* hero;
-  const std::string* board;
-};
-
 // The other boards as this board last heard of them; none when the league's state cannot
 // be read, which the sysop log tells rather than ending the visit.
 bool otherBoards(LEAGUECONFIG& league, std::vector<LEAGUEBOARD>& boards) {
@@ -35,24 +30,16 @@ bool otherBoards(LEAGUECONFIG& league, std::vector<LEAGUEBOARD>& boards) {
   return true;
 }
 
-std::string twoWide(long x) {
-  return PADL(std::to_string(x), 2);
-}
-
-// As the board's own rankings, with the board's name, cut to stay on an 80-column line.
-constexpr std::size_t kBoardShown = 15;
-
-void showRank(std::size_t n, const Ranked& r) {
+// As the board's own rankings show a hero, with its board's name after it.
+void showRank(int n, const LEAGUERANK& r) {
+  const auto [rank, name, figures] = RANKPARTS(n, r.HERO);
   NL();
-  ANSIC(5);
-  PROMPT(PADL(std::to_string(n), 3) + ". ");
-  ANSIC(3);
-  PROMPT(PADR(r.hero->NAME, NAMEMAX, '.'));
-  ANSIC(2);
-  PRINTA("Lev=" + twoWide(r.hero->LEVEL) + "  W=" + twoWide(r.hero->WINS) +
-             "  L=" + twoWide(r.hero->LOSES) + "  S=" + (r.hero->SLAIN ? "SLAIN" : "ALIVE") + "  " +
-             r.board->substr(0, kBoardShown),
-         ABORT, NEXT);
+  ANSIC(rank.COLOUR);
+  PROMPT(rank.TEXT);
+  ANSIC(name.COLOUR);
+  PROMPT(name.TEXT);
+  ANSIC(figures.COLOUR);
+  PRINTA(figures.TEXT + "  " + r.BOARD, ABORT, NEXT);
 }
 }  // namespace
 
@@ -68,26 +55,14 @@ void LEAGUERANKINGS() {
     return;
   }
   CHECKDAY();
-  const std::vector<LEAGUEHERO> own = ROSTERHEROES();
-  std::vector<Ranked> ranked;
-  for (const LEAGUEHERO& hero : own) {
-    ranked.push_back({&hero, &league.NAME});
-  }
-  for (const LEAGUEBOARD& board : boards) {
-    for (const LEAGUEHERO& hero : board.STATE.HEROES) {
-      ranked.push_back({&hero, &board.NAME});
-    }
-  }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    return a.hero->EXPERIENCE > b.hero->EXPERIENCE;
-  });
+  const std::vector<LEAGUERANK> ranked = LEAGUERANKING(league, ROSTERHEROES(), boards);
   CLS();
   NL();
   ANSIC(5);
   PRINT("League Rankings: " + league.LEAGUE);
   PRINT(std::string(17 + league.LEAGUE.size(), '!'));
   for (std::size_t n = 1; n <= ranked.size() && !HANGUP; ++n) {
-    showRank(n, ranked[n - 1]);
+    showRank(static_cast<int>(n), ranked[n - 1]);
     if (ABORT) {
       break;
     }

@@ -7,6 +7,7 @@
 #include "kit/door.h"
 #include "kit/textfile.h"
 #include "league/view.h"
+#include "publish/bulletins.h"
 #include "store/locks.h"
 #include "store/state.h"
 
@@ -38,4 +39,5 @@ void BULLETIN() {
   // The newest bulletin replaces the old one whole, but two at once must not mix.
   FolderLock lock;
   SAVEFILE(file, text);
+  WRITEBULLETINS();
 }

@@ -7,28 +7,12 @@
 #include "kit/door.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/herofile.h"
 #include "store/locks.h"
 #include "store/state.h"
 
 namespace {
-// An exchange sort, not a stable one: heroes of equal experience may change places,
-// and the rankings have always shown them in the order it leaves.
-void rankByExperience() {
-  for (int i = 1; i <= NUMBER_OF_PLAYERS - 1; ++i) {
-    for (int j = i + 1; j <= NUMBER_OF_PLAYERS; ++j) {
-      if (PLAYER[j].EXPERIENCE > PLAYER[i].EXPERIENCE) {
-        if (j == B) {
-          B = i;
-        } else if (i == B) {
-          B = j;
-        }
-        std::swap(PLAYER[i], PLAYER[j]);
-      }
-    }
-  }
-}
-
 // Every hero of the file gets the reset, also those in a visit elsewhere: their visits
 // see the new day at their next save. The day is marked done last, once the reset is
 // saved: a visit that dies on the way leaves the day to be begun again, and doing it
@@ -42,8 +26,26 @@ void newDay(const std::string& today) {
   SAVEFILE(DATAPATH + "record.hlw", "0\n");
   SAVEFILE(DATAPATH + "date.hlw", today + "\n");
   ROSTERDAY = today;
+  WRITEBULLETINS();
 }
 }  // namespace
+
+// An exchange sort, not a stable one: heroes of equal experience may change places,
+// and the rankings have always shown them in the order it leaves.
+void RANKBYEXPERIENCE(TABLE<PLAYERTYPE, MAXPLAYERS>& HEROES, int COUNT, int& FOLLOW) {
+  for (int i = 1; i <= COUNT - 1; ++i) {
+    for (int j = i + 1; j <= COUNT; ++j) {
+      if (HEROES[j].EXPERIENCE > HEROES[i].EXPERIENCE) {
+        if (j == FOLLOW) {
+          FOLLOW = i;
+        } else if (i == FOLLOW) {
+          FOLLOW = j;
+        }
+        std::swap(HEROES[i], HEROES[j]);
+      }
+    }
+  }
+}
 
 std::string READDAY() {
   TextFile day;
@@ -54,7 +56,7 @@ std::string READDAY() {
 void CHECKDAY() {
   FolderLock lock;
   MERGEROSTER();
-  rankByExperience();
+  RANKBYEXPERIENCE(PLAYER, NUMBER_OF_PLAYERS, B);
   const std::string today = DATE();
   ROSTERDAY = READDAY();
   if (*ROSTERDAY != today) {

@@ -11,6 +11,7 @@
 #include "kit/ending.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/daily.h"
 #include "store/locks.h"
 #include "store/state.h"
@@ -220,6 +221,7 @@ bool mergeAndWrite() {
     return false;
   }
   WRITEROSTER();
+  WRITEBULLETINS();
   return true;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/herofile.h"
 #include "store/locks.h"
 #include "store/state.h"
@@ -51,6 +52,7 @@ void ADDRECORD(std::string_view TEXT) {
   ++NUMBER;
   RESULT[NUMBER] = std::string(TEXT.substr(0, RECORDMAX));
   RECORDA();
+  WRITEBULLETINS();
 }
 
 void LISTPLAYERS() {

@@ -4,6 +4,7 @@
 
 #include "kit/door.h"
 #include "kit/textfile.h"
+#include "publish/bulletins.h"
 #include "store/locks.h"
 
 std::vector<std::string> SAVEDFILES() {
@@ -13,7 +14,11 @@ std::vector<std::string> SAVEDFILES() {
 
 void CLEARTEMPORARIES() {
   FolderLock lock;
-  for (const std::string& file : SAVEDFILES()) {
+  std::vector<std::string> files = SAVEDFILES();
+  for (BulletinFormat format : kBulletinFormats) {
+    files.push_back(BULLETINPATH(format));
+  }
+  for (const std::string& file : files) {
     ::unlink(TEMPORARYFILE(file).c_str());
   }
 }

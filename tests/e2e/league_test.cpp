@@ -250,13 +250,17 @@ TEST_F(LeagueTest, ThreeBoardsShowOneRankingAfterARound) {
     ASSERT_NO_FATAL_FAILURE(visit(n, rankings, news));
     EXPECT_NE(rankings.find("League Rankings: Storm League"), std::string::npos) << rankings;
     const std::string lines[] = {
-        "  1. Aldo..........................Lev= 1  W= 0  L= 0  S=ALIVE  Hub of Storms",
-        "  2. Corin.........................Lev= 1  W= 0  L= 0  S=ALIVE  Blue Lantern",
-        "  3. Brenna........................Lev= 1  W= 0  L= 0  S=ALIVE  Rusty Anchor",
+        " 1.  Aldo..........................Lev= 1  W= 0  L= 0  S=ALIVE  Hub of Storms",
+        " 2.  Corin.........................Lev= 1  W= 0  L= 0  S=ALIVE  Blue Lantern",
+        " 3.  Brenna........................Lev= 1  W= 0  L= 0  S=ALIVE  Rusty Anchor",
     };
     for (const std::string& line : lines) {
       EXPECT_NE(rankings.find(line), std::string::npos) << "board " << n << "\n" << rankings;
     }
+    // The score bulletins show the league too.
+    const std::string bulletin = board[n].read("bulletins/scores.asc");
+    EXPECT_NE(bulletin.find("League Rankings: Storm League\r\n"), std::string::npos) << bulletin;
+    EXPECT_NE(bulletin.find(lines[1]), std::string::npos) << bulletin;
     for (int m = 1; m <= kBoards; ++m) {
       const std::string other = "News from " + std::string(kBoardNames[m]) + ":";
       EXPECT_EQ(news.find(other) != std::string::npos, m != n) << other << "\n" << news;

@@ -10,20 +10,6 @@
 #include "tests/e2e/game_folder.h"
 #include "tests/e2e/terminal.h"
 
-namespace {
-// A terminal colour as the PC number the game uses (0 black, 1 blue ... 4 red ... 15 white).
-int pcColour(int terminal) {
-  constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  return terminal < 0 ? terminal : kPc[terminal & 7] + (terminal & 8);
-}
-
-// The foreground a caller sees: a bright one on an 8-colour terminal is bold.
-int seenColour(const TermCell& c) {
-  return pcColour(c.fore >= 0 && c.fore < 8 && c.bold ? c.fore + 8 : c.fore);
-}
-
-}  // namespace
-
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override { game.writeParams("Tess"); }

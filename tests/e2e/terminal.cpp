@@ -1,6 +1,7 @@
 #include "tests/e2e/terminal.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -32,6 +33,15 @@ PtyTerminal::~PtyTerminal() {
   closeInput();
 }
 
+int pcColour(int terminal) {
+  constexpr int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return terminal < 0 ? terminal : kPc[terminal & 7] + (terminal & 8);
+}
+
+int seenColour(const TermCell& c) {
+  return pcColour(c.fore >= 0 && c.fore < 8 && c.bold ? c.fore + 8 : c.fore);
+}
+
 void PtyTerminal::start(const std::string& folder, const std::vector<std::string>& args) {
   int input[2] = {-1, -1};
   if (inputFromPipe && pipe2(input, O_CLOEXEC) != 0) {
@@ -40,13 +50,18 @@ void PtyTerminal::start(const std::string& folder, const std::vector<std::string
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
   const long limit = fileSizeLimit;
-  launch(argv, folder, [input, limit] {
+  const int as = user;
+  launch(argv, folder, [input, limit, as] {
     if (input[0] >= 0) {
       dup2(input[0], 0);
     }
     if (limit >= 0) {
       rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
       setrlimit(RLIMIT_FSIZE, &size);
+    }
+    if (as >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(as)) != 0 ||
+                    setuid(static_cast<uid_t>(as)) != 0)) {
+      _exit(126);
     }
   });
   if (inputFromPipe) {
@@ -194,4 +209,3 @@ int PtyTerminal::waitExit(int timeoutMs) {
   }
   return exitStatus();
 }
-

@@ -11,6 +11,11 @@
 
 #include "tests/pty/pty_program.h"
 
+// A terminal colour as the PC number the game uses (0 black, 1 blue ... 4 red ... 15 white).
+int pcColour(int terminal);
+// The foreground a caller sees: a bright one on an 8-colour terminal is bold.
+int seenColour(const TermCell& c);
+
 class PtyTerminal : public PtyProgram {
  public:
   PtyTerminal() : PtyProgram(true) {}
@@ -26,6 +31,9 @@ class PtyTerminal : public PtyProgram {
   // A limit on the size of the files the game writes, in bytes (-1: none), as ulimit -f
   // sets it.
   long fileSizeLimit = -1;
+  // Runs the game as this user, with the group of the same number (a test run as root
+  // meets permissions that way); -1: as the test runs.
+  int user = -1;
 
   // Starts the game in `folder` with these arguments.
   void start(const std::string& folder, const std::vector<std::string>& args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ class CommandTest : public LeagueWorld {
       argv.push_back(a.c_str());
     }
     std::ostringstream o, e;
+    // The command works in the game folder; the test goes on in its own.
+    const std::filesystem::path here = std::filesystem::current_path();
     const int status = LEAGUECOMMAND(static_cast<int>(argv.size()), argv.data(), o, e);
+    std::filesystem::current_path(here);
     out = o.str();
     err = e.str();
     return status;

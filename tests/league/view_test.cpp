@@ -68,11 +68,11 @@ TEST_F(ViewTest, TheLeaguesRankingsListEveryBoardsHeroesBestFirst) {
   EXPECT_EQ(snapshot.row(1), "League Rankings: Storm League");
   // This board's heroes as they are now: Tess's defeat mark went with her login.
   const std::vector<std::string> expected = {
-      "  1. Hubert........................Lev= 9  W= 2  L= 0  S=ALIVE  Hub of Storms",
-      "  2. Lantern[2JLad.................Lev= 4  W= 1  L= 1  S=ALIVE  Blue Lantern",
-      "  3. Tess..........................Lev= 1  W= 4  L= 1  S=ALIVE  Rusty Anchor",
-      "  4. Hilda.........................Lev= 1  W= 0  L= 0  S=SLAIN  Hub of Storms",
-      "  5. Grim..........................Lev= 1  W= 0  L= 0  S=ALIVE  Rusty Anchor",
+      " 1.  Hubert........................Lev= 9  W= 2  L= 0  S=ALIVE  Hub of Storms",
+      " 2.  Lantern[2JLad.................Lev= 4  W= 1  L= 1  S=ALIVE  Blue Lantern",
+      " 3.  Tess..........................Lev= 1  W= 4  L= 1  S=ALIVE  Rusty Anchor",
+      " 4.  Hilda.........................Lev= 1  W= 0  L= 0  S=SLAIN  Hub of Storms",
+      " 5.  Grim..........................Lev= 1  W= 0  L= 0  S=ALIVE  Rusty Anchor",
       "",
       "Command (?):",
   };

@@ -101,6 +101,11 @@ bool sameModes(const termios& a, const termios& b) {
   if (prepare) {
     prepare();
   }
+  execArgv(argv);
+}
+}  // namespace
+
+void execArgv(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) {
     args.push_back(const_cast<char*>(a.c_str()));
@@ -109,7 +114,6 @@ bool sameModes(const termios& a, const termios& b) {
   execvp(args[0], args.data());
   _exit(127);
 }
-}  // namespace
 
 PtyProgram::PtyProgram(bool answers) {
   vt_ = vterm_new(kRows, kColumns);

@@ -24,6 +24,10 @@ struct TermCell {
   bool bold = false;
 };
 
+// Runs argv in place of this process (the program looked up in PATH unless it names a
+// path); exit status 127 when it cannot be started.
+[[noreturn]] void execArgv(const std::vector<std::string>& argv);
+
 class PtyProgram {
  public:
   static constexpr int kRows = 25;

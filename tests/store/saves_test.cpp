@@ -13,8 +13,10 @@ class SavesTest : public WorldTest {};
 TEST_F(SavesTest, AVisitRemovesTheTemporaryFilesOfSavesKilledPartWay) {
   installDemo();
   const std::string roster = readFile("data/characte.hlw");
-  const char* stale[] = {"data/characte.hlw.tmp", "data/characte.bak.tmp", "data/date.hlw.tmp",
-                         "data/record.hlw.tmp", "text/bullet.hlw.tmp"};
+  const char* stale[] = {"data/characte.hlw.tmp",    "data/characte.bak.tmp",
+                         "data/date.hlw.tmp",        "data/record.hlw.tmp",
+                         "text/bullet.hlw.tmp",      "bulletins/scores.ans.tmp",
+                         "bulletins/scores.json.tmp"};
   for (const char* file : stale) {
     writeFile(file, "1\nHalf a sa");
   }

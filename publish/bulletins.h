@@ -1,0 +1,21 @@
+#pragma once
+// The score bulletins: the rankings, the news and the day's fights in the game folder's
+// bulletins/ for the board's menus and its web site, rewritten after every save.
+
+#include <string>
+
+#include "publish/render.h"
+
+// Writes bulletins/scores.{ans,asc,html,json} from the game as saved, holding the data
+// folder (a hold already taken is shared). A bulletin whose content is unchanged, the
+// time it was made aside, is left as it is. Never fatal: what cannot be written is one
+// line in the sysop log, or on standard error outside a visit, and the rest goes on.
+void WRITEBULLETINS();
+// The same, telling whether every bulletin is now current.
+bool PUBLISHBULLETINS();
+// Where the bulletin of this format is written, in the game folder.
+std::string BULLETINPATH(BulletinFormat format);
+// The game as saved, read with the data folder held; a fault in a data file is fatal.
+SCOREBOARD READSCOREBOARD();
+// Now, local time in ISO 8601 with the offset from UTC: 2026-12-13T01:18:13+01:00.
+std::string MADEAT();

@@ -1,0 +1,36 @@
+#pragma once
+// The score bulletins in the four formats that boards, browsers and programs read, made
+// from one scoreboard. Every text in it is as the game holds it (PC characters, colour
+// codes in the news and the fight records) and may have been typed by a caller: each
+// format makes it safe.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/state.h"
+#include "store/state.h"
+
+// The game as the bulletins show it.
+struct SCOREBOARD {
+  std::string DAY;                  // the game day as the day file holds it
+  std::vector<PLAYERTYPE> HEROES;   // the rankings, best first
+  std::vector<std::string> NEWS;    // the news bulletin's lines
+  std::vector<std::string> FIGHTS;  // the day's hero fights
+  // In a league of boards: its name, and every board's heroes, best first.
+  std::string LEAGUE;
+  std::vector<LEAGUERANK> LEAGUERANKS;
+};
+
+enum class BulletinFormat { kAns, kAsc, kHtml, kJson };
+inline constexpr BulletinFormat kBulletinFormats[] = {BulletinFormat::kAns, BulletinFormat::kAsc,
+                                                      BulletinFormat::kHtml, BulletinFormat::kJson};
+
+// The format called `name` ("ans", "asc", "html" or "json"); none for any other name.
+std::optional<BulletinFormat> BULLETINFORMATNAMED(std::string_view name);
+// Its file name in the bulletins folder: scores.ans, scores.asc, scores.html, scores.json.
+std::string BULLETINFILE(BulletinFormat format);
+// The whole bulletin, made at MADEAT (ISO 8601), which stands in it before any text of the
+// scoreboard.
+std::string RENDERBULLETIN(const SCOREBOARD& board, BulletinFormat format, std::string_view MADEAT);

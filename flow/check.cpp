@@ -15,6 +15,7 @@
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/textfile.h"
+#include "league/config.h"
 #include "store/daily.h"
 #include "store/herofile.h"
 #include "store/records.h"
@@ -277,6 +278,17 @@ void checkSharing(Checker& check) {
     }
   }
 }
+
+// A league.ini with faults leaves the game without its league, but playable.
+void checkLeague(Checker& check, const std::string& base) {
+  LEAGUECONFIG league;
+  std::vector<std::string> faults;
+  if (READLEAGUE(base, league, faults) == LEAGUEFILE::FAULTY) {
+    for (const std::string& fault : faults) {
+      check.warning(fault + "; the game plays in no league until it is mended");
+    }
+  }
+}
 }  // namespace
 
 int CHECKFOLDER(const std::string& FOLDER, std::ostream& OUT) {
@@ -310,6 +322,7 @@ int CHECKFOLDER(const std::string& FOLDER, std::ostream& OUT) {
       checkScreens(check);
     }
     checkSharing(check);
+    checkLeague(check, base);
   }
   return check.verdict(FOLDER);
 }

@@ -17,6 +17,7 @@
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/textfile.h"
+#include "league/view.h"
 #include "publish/bulletins.h"
 #include "store/bulletin.h"
 #include "store/daily.h"
@@ -193,6 +194,12 @@ void crest() {
   }
 }
 
+// The menu, and the league's line under it when the game plays in one.
+void menu() {
+  MENUIT();
+  LEAGUEMENU();
+}
+
 void battleCry() {
   VIC();
   PLAYER[B].GASPD = UGH3;
@@ -220,12 +227,12 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {'Q', quit},        {'V', version},      {'P', plug},      {'1', AFIGHT},   {'2', BFIGHT},
-    {'3', CFIGHT},      {'4', DFIGHT},       {'5', EFIGHT},    {'C', CHSTATS},  {'H', HEAL},
-    {'W', WEAPONSHOP},  {'L', LEVELUPDATE},  {'A', DOGGIE},    {'D', DOCS},     {'G', GAMBLE},
-    {'F', LISTPLAYERS}, {'R', PLAYERLIST},   {'S', STATSHOW},  {'T', TRAINING}, {'X', reroll},
-    {'+', DEPOBANK},    {'-', WITHDRAWBANK}, {'?', MENUIT},    {'E', BULLETIN}, {'Z', SPY},
-    {'@', rerollGame},  {'*', crest},        {'#', battleCry},
+    {'Q', quit},        {'V', version},      {'P', plug},      {'1', AFIGHT},         {'2', BFIGHT},
+    {'3', CFIGHT},      {'4', DFIGHT},       {'5', EFIGHT},    {'C', CHSTATS},        {'H', HEAL},
+    {'W', WEAPONSHOP},  {'L', LEVELUPDATE},  {'A', DOGGIE},    {'D', DOCS},           {'G', GAMBLE},
+    {'F', LISTPLAYERS}, {'R', PLAYERLIST},   {'S', STATSHOW},  {'T', TRAINING},       {'X', reroll},
+    {'+', DEPOBANK},    {'-', WITHDRAWBANK}, {'?', menu},      {'E', BULLETIN},       {'Z', SPY},
+    {'@', rerollGame},  {'*', crest},        {'#', battleCry}, {'I', LEAGUERANKINGS},
 };
 
 void runCommand(unsigned char OPTY) {
@@ -238,6 +245,7 @@ void runCommand(unsigned char OPTY) {
 }
 
 void commandLoop() {
+  const std::string keys = std::string(kCommandKeys) + std::string(LEAGUEKEYS());
   do {
     LEVELUPDATE();
     VARY2 = 1;
@@ -247,7 +255,7 @@ void commandLoop() {
     ANSIC(4);
     PROMPT("Command (?): ");
     unsigned char OPTY = 0;
-    ONEK(OPTY, kCommandKeys);
+    ONEK(OPTY, keys);
     runCommand(OPTY);
   } while (PLAY && GONADO && !HANGUP);
 }
@@ -268,6 +276,7 @@ void MAINPROGRAM() {
   PRINT("News Bulletin:");
   NL();
   PRINTFILE(GFILESPATH + "bullet.hlw");
+  LEAGUENEWS();
   if (HANGUP) {
     RETURN();
   }

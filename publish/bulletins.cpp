@@ -15,6 +15,9 @@
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/textfile.h"
+#include "league/board.h"
+#include "league/config.h"
+#include "league/state.h"
 #include "store/daily.h"
 #include "store/herofile.h"
 #include "store/locks.h"
@@ -97,6 +100,21 @@ void report(const std::string& line) {
   } catch (const FatalError&) {
   }
 }
+// In a league, every board's heroes too. The league's state is the league's: a fault in it
+// leaves the league out of the bulletins, told, and the board's own in.
+void addLeague(SCOREBOARD& board) {
+  LEAGUECONFIG league;
+  if (!LEAGUEPLAYED(league)) {
+    return;
+  }
+  try {
+    board.LEAGUE = league.LEAGUE;
+    board.LEAGUERANKS =
+        LEAGUERANKING(league, LEAGUEHEROES(board.HEROES), OTHERBOARDS(league, READSTATE("")));
+  } catch (const FatalError& e) {
+    report(std::string("The league is left out of the bulletins: ") + e.what());
+  }
+}
 }  // namespace
 
 std::string BULLETINPATH(BulletinFormat format) {
@@ -122,6 +140,7 @@ SCOREBOARD READSCOREBOARD() {
       board.NEWS.push_back(news.readLine(STRTMAX));
     }
   }
+  addLeague(board);
   return board;
 }
 

@@ -132,10 +132,20 @@ std::vector<Line> rankLines(const std::vector<PLAYERTYPE>& heroes) {
   return lines;
 }
 
+// The league's rankings: each entry as the board's own, with its board's name after it.
+std::vector<Line> leagueLines(const std::vector<LEAGUERANK>& ranks) {
+  std::vector<Line> lines;
+  for (std::size_t n = 0; n < ranks.size(); ++n) {
+    lines.push_back(rankLine(static_cast<int>(n + 1), ranks[n].HERO));
+    add(lines.back(), penOf(2), "  " + ranks[n].BOARD);
+  }
+  return lines;
+}
+
 std::vector<Line> boardLines(const SCOREBOARD& board, std::string_view madeAt) {
   Line head = plainLine(4, "Stormhallow");
   add(head, Pen{}, "  made " + std::string(madeAt) + ", game day " + board.DAY);
-  const Section sections[] = {
+  std::vector<Section> sections = {
       {{plainLine(5, "Hero Rankings:"), plainLine(0, "!!!!!!!!!!!!!!"), {}},
        rankLines(board.HEROES)},
       {{plainLine(0, "News Bulletin:"), {}}, codedLines(board.NEWS, 0)},
@@ -143,6 +153,13 @@ std::vector<Line> boardLines(const SCOREBOARD& board, std::string_view madeAt) {
         plainLine(5, "+++++++++++++++++++++++++++++++")},
        codedLines(board.FIGHTS, 3)},
   };
+  // In a league, every board's heroes under the board's own.
+  if (!board.LEAGUERANKS.empty()) {
+    const std::string title = "League Rankings: " + board.LEAGUE;
+    sections.insert(sections.begin() + 1,
+                    {{plainLine(5, title), plainLine(0, std::string(title.size(), '!')), {}},
+                     leagueLines(board.LEAGUERANKS)});
+  }
   std::vector<Line> lines{head};
   for (const Section& section : sections) {
     lines.emplace_back();
@@ -318,12 +335,16 @@ std::string cell(int ansic, const std::string& text, bool number = false) {
          "</td>";
 }
 
-std::string htmlRankings(const std::vector<PLAYERTYPE>& heroes) {
+// The rankings' table; with BOARDS (a league's), a column of each hero's board.
+std::string htmlRankings(const std::vector<PLAYERTYPE>& heroes,
+                         const std::vector<std::string>& boards = {}) {
   std::string out =
       "<div class=\"scroll\"><table>\n<thead><tr><th scope=\"col\" class=\"n\">Rank</th>"
       "<th scope=\"col\">Hero</th><th scope=\"col\" class=\"n\">Level</th><th scope=\"col\" "
       "class=\"n\">Wins</th><th scope=\"col\" class=\"n\">Losses</th><th scope=\"col\">State"
-      "</th></tr></thead>\n<tbody>\n";
+      "</th>" +
+      std::string(boards.empty() ? "" : "<th scope=\"col\">Board</th>") +
+      "</tr></thead>\n<tbody>\n";
   for (std::size_t n = 0; n < heroes.size(); ++n) {
     const PLAYERTYPE& hero = heroes[n];
     const auto [rank, name, figures] = RANKPARTS(static_cast<int>(n + 1), hero);
@@ -331,9 +352,25 @@ std::string htmlRankings(const std::vector<PLAYERTYPE>& heroes) {
            cell(name.COLOUR, hero.PSEUDO) + cell(figures.COLOUR, WHOLE(hero.R), true) +
            cell(figures.COLOUR, WHOLE(hero.WINS), true) +
            cell(figures.COLOUR, WHOLE(hero.LOSES), true) +
-           cell(figures.COLOUR, hero.STATUS == 1 ? "SLAIN" : "ALIVE") + "</tr>\n";
+           cell(figures.COLOUR, hero.STATUS == 1 ? "SLAIN" : "ALIVE") +
+           (boards.empty() ? "" : cell(figures.COLOUR, boards[n])) + "</tr>\n";
   }
   return out + "</tbody>\n</table></div>\n";
+}
+
+std::string htmlLeague(const SCOREBOARD& board) {
+  if (board.LEAGUERANKS.empty()) {
+    return "";
+  }
+  std::vector<PLAYERTYPE> heroes;
+  std::vector<std::string> boards;
+  for (const LEAGUERANK& r : board.LEAGUERANKS) {
+    heroes.push_back(r.HERO);
+    boards.push_back(r.BOARD);
+  }
+  return "<section><h2 class=\"" + colourClass(penOf(5)) +
+         "\">League Rankings: " + html(board.LEAGUE) + "</h2>\n" + htmlRankings(heroes, boards) +
+         "</section>\n";
 }
 
 std::string renderHtml(const SCOREBOARD& board, std::string_view madeAt) {
@@ -344,7 +381,8 @@ std::string renderHtml(const SCOREBOARD& board, std::string_view madeAt) {
       styleSheet() + "</style>\n</head>\n<body>\n<header><h1>Stormhallow</h1>\n<p>Made <time>" +
       html(madeAt) + "</time>, game day " + html(board.DAY) + "</p></header>\n<main>\n" +
       "<section><h2 class=\"" + colourClass(penOf(5)) + "\">Hero Rankings</h2>\n" +
-      htmlRankings(board.HEROES) + "</section>\n<section><h2>News Bulletin</h2>\n<pre>";
+      htmlRankings(board.HEROES) + "</section>\n" + htmlLeague(board) +
+      "<section><h2>News Bulletin</h2>\n<pre>";
   for (const Line& line : codedLines(board.NEWS, 0)) {
     out += htmlLine(line) + "\n";
   }
@@ -367,22 +405,40 @@ std::string jsonTexts(const std::vector<std::string>& texts, int ansic) {
   return out + (texts.empty() ? "]" : "\n  ]");
 }
 
+// One hero of the rankings; with its board's name in a league's.
+std::string jsonHero(std::size_t rank, const PLAYERTYPE& hero, const std::string* board) {
+  return "{\"rank\": " + std::to_string(rank) + ", \"name\": " + JSONTEXT(hero.PSEUDO) +
+         (board == nullptr ? "" : ", \"board\": " + JSONTEXT(*board)) +
+         ", \"level\": " + WHOLE(hero.R) + ", \"wins\": " + WHOLE(hero.WINS) +
+         ", \"losses\": " + WHOLE(hero.LOSES) +
+         ", \"slain\": " + (hero.STATUS == 1 ? "true" : "false") + "}";
+}
+
+std::string jsonLeague(const SCOREBOARD& board) {
+  if (board.LEAGUERANKS.empty()) {
+    return "";
+  }
+  std::string out = ",\n  \"league\": {\"name\": " + JSONTEXT(board.LEAGUE) + ", \"heroes\": [";
+  const char* comma = "";
+  for (std::size_t n = 0; n < board.LEAGUERANKS.size(); ++n) {
+    out += comma;
+    out += "\n    " + jsonHero(n + 1, board.LEAGUERANKS[n].HERO, &board.LEAGUERANKS[n].BOARD);
+    comma = ",";
+  }
+  return out + "\n  ]}";
+}
+
 std::string renderJson(const SCOREBOARD& board, std::string_view madeAt) {
   std::string out = "{\n  \"game\": \"Stormhallow\",\n  \"made_at\": " + JSONTEXT(madeAt) +
                     ",\n  \"game_day\": " + JSONTEXT(board.DAY) + ",\n  \"heroes\": [";
   const char* comma = "";
   for (std::size_t n = 0; n < board.HEROES.size(); ++n) {
-    const PLAYERTYPE& hero = board.HEROES[n];
     out += comma;
-    out += "\n    {\"rank\": ";
-    out += std::to_string(n + 1) + ", \"name\": " + JSONTEXT(hero.PSEUDO) +
-           ", \"level\": " + WHOLE(hero.R) + ", \"wins\": " + WHOLE(hero.WINS) +
-           ", \"losses\": " + WHOLE(hero.LOSES) +
-           ", \"slain\": " + (hero.STATUS == 1 ? "true" : "false") + "}";
+    out += "\n    " + jsonHero(n + 1, board.HEROES[n], nullptr);
     comma = ",";
   }
   out += board.HEROES.empty() ? "]" : "\n  ]";
-  return out + ",\n  \"news\": " + jsonTexts(board.NEWS, 0) +
+  return out + jsonLeague(board) + ",\n  \"news\": " + jsonTexts(board.NEWS, 0) +
          ",\n  \"fights\": " + jsonTexts(board.FIGHTS, 3) + "\n}\n";
 }
 }  // namespace

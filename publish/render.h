@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league/state.h"
 #include "store/state.h"
 
 // The game as the bulletins show it.
@@ -17,6 +18,9 @@ struct SCOREBOARD {
   std::vector<PLAYERTYPE> HEROES;   // the rankings, best first
   std::vector<std::string> NEWS;    // the news bulletin's lines
   std::vector<std::string> FIGHTS;  // the day's hero fights
+  // In a league of boards: its name, and every board's heroes, best first.
+  std::string LEAGUE;
+  std::vector<LEAGUERANK> LEAGUERANKS;
 };
 
 enum class BulletinFormat { kAns, kAsc, kHtml, kJson };

@@ -6,6 +6,7 @@
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/textfile.h"
+#include "league/view.h"
 #include "publish/bulletins.h"
 #include "store/locks.h"
 #include "store/state.h"
@@ -19,6 +20,7 @@ std::string bulletinFile() {
 void BULLETIN() {
   CLS();
   PRINTFILE(bulletinFile());
+  LEAGUENEWS();
   NL();
   YNQ("Do you wish to enter a News Bulletin? ");
   if (!YN()) {

@@ -179,4 +179,17 @@ TEST_F(CheckTest, AMissingDataFolderIsAnErrorAMissingTextFolderAWarning) {
   EXPECT_EQ(check("nowhere", report), 1);
   EXPECT_EQ(report, "error: nowhere: not a folder\nnowhere: not playable (1 error, 0 warnings)\n");
 }
+// A league.ini with faults is told, and the folder still plays, without its league.
+TEST_F(CheckTest, ALeagueFileWithFaultsIsWarned) {
+  writeGame();
+  writeFile("league.ini", "league = Storm League\nboard = x\n");
+  std::string report;
+  EXPECT_EQ(check(".", report), 0);
+  const std::string file = "./league.ini";
+  const std::string cure = "; the game plays in no league until it is mended\n";
+  EXPECT_EQ(report.substr(0, report.find(": expected a line name")),
+            "warning: " + file + ", line 2: expected a board number from 1 to 65535, found \"x\"" +
+                cure + "warning: " + file);
+  EXPECT_NE(report.find(".: playable (0 errors, 7 warnings)\n"), std::string::npos) << report;
+}
 }  // namespace

@@ -218,3 +218,37 @@ TEST(BulletinRenderTest, FormatsByName) {
     EXPECT_FALSE(BULLETINFORMATNAMED(name)) << name;
   }
 }
+
+// In a league, every board's heroes under the board's own, with their boards' names; a
+// name from another board is as inert as a caller's.
+TEST(BulletinRenderTest, ALeaguesRankingsFollowTheBoardsOwn) {
+  SCOREBOARD board;
+  board.DAY = "12/11/26";
+  board.HEROES = {hero("Tess", 2)};
+  board.LEAGUE = "Storm <League>";
+  board.LEAGUERANKS = {{hero("Hubert", 9, 2), "Hub & <Storms>"}, {hero("Tess", 2), "Rusty Anchor"}};
+  const std::string asc = RENDERBULLETIN(board, BulletinFormat::kAsc, kMade);
+  EXPECT_TRUE(
+      has(asc,
+          "League Rankings: Storm <League>\r\n!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\r\n\r\n"
+          " 1.  Hubert........................Lev= 9  W= 2  L= 0  S=ALIVE  Hub & <Storms>\r\n"
+          " 2.  Tess..........................Lev= 2  W= 0  L= 0  S=ALIVE  Rusty Anchor\r\n"
+          "\r\nNews Bulletin:"))
+      << asc;
+  EXPECT_LT(asc.find("Hero Rankings:"), asc.find("League Rankings:"));
+  const std::string page = RENDERBULLETIN(board, BulletinFormat::kHtml, kMade);
+  EXPECT_TRUE(has(page, "League Rankings: Storm &lt;League&gt;</h2>")) << page;
+  EXPECT_TRUE(has(page, "<th scope=\"col\">Board</th>"));
+  EXPECT_TRUE(has(page, "<td class=\"f9\">Hub &amp; &lt;Storms&gt;</td></tr>")) << page;
+  const std::string json = RENDERBULLETIN(board, BulletinFormat::kJson, kMade);
+  EXPECT_TRUE(has(json,
+                  "\"league\": {\"name\": \"Storm \\u003cLeague\\u003e\", \"heroes\": [\n    "
+                  "{\"rank\": 1, \"name\": \"Hubert\", \"board\": \"Hub \\u0026 "
+                  "\\u003cStorms\\u003e\", \"level\": 9, \"wins\": 2, \"losses\": 0, "
+                  "\"slain\": false},"))
+      << json;
+  // Without a league, none of it.
+  board.LEAGUERANKS.clear();
+  EXPECT_FALSE(has(RENDERBULLETIN(board, BulletinFormat::kAsc, kMade), "League"));
+  EXPECT_FALSE(has(RENDERBULLETIN(board, BulletinFormat::kJson, kMade), "league"));
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The league in a visit, when the game folder plays in one: the rankings of every board's
+// heroes, the other boards' news and the menu's line. Without a league each does nothing.
+
+#include <string_view>
+
+// The command key of the league's rankings, "I", when the game folder plays in a league;
+// else nothing.
+std::string_view LEAGUEKEYS();
+void LEAGUERANKINGS();
+// The other boards' news, each under its board's name.
+void LEAGUENEWS();
+// The menu's line for the league's rankings.
+void LEAGUEMENU();

@@ -22,14 +22,18 @@ std::array<RANKPART, 3> RANKPARTS(int N, const PLAYERTYPE& HERO) {
 }
 
 void SHOWRANK(int N) {
-  const auto [rank, name, figures] = RANKPARTS(N, PLAYER[N]);
+  SHOWENTRY(N, PLAYER[N], "");
+}
+
+void SHOWENTRY(int N, const PLAYERTYPE& HERO, std::string_view AFTER) {
+  const auto [rank, name, figures] = RANKPARTS(N, HERO);
   NL();
   ANSIC(rank.COLOUR);
   PROMPT(rank.TEXT);
   ANSIC(name.COLOUR);
   PROMPT(name.TEXT);
   ANSIC(figures.COLOUR);
-  PRINTA(figures.TEXT, ABORT, NEXT);
+  PRINTA(figures.TEXT + std::string(AFTER), ABORT, NEXT);
 }
 
 void PLAYERLIST() {

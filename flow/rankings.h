@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "store/state.h"
 
@@ -11,6 +12,9 @@ void PLAYERLIST();
 // characters, then level, wins, losses and whether it was slain. The line before is ended
 // first; this one ends with a blank, and the caller's stop key sets ABORT.
 void SHOWRANK(int N);
+// The entry of HERO at rank N as SHOWRANK shows it, with AFTER at its end (a league's
+// rankings add the hero's board).
+void SHOWENTRY(int N, const PLAYERTYPE& HERO, std::string_view AFTER);
 
 // One part of an entry as the rankings show it: its ANSIC colour and its text.
 struct RANKPART {

@@ -30,17 +30,6 @@ bool otherBoards(LEAGUECONFIG& league, std::vector<LEAGUEBOARD>& boards) {
   return true;
 }
 
-// As the board's own rankings show a hero, with its board's name after it.
-void showRank(int n, const LEAGUERANK& r) {
-  const auto [rank, name, figures] = RANKPARTS(n, r.HERO);
-  NL();
-  ANSIC(rank.COLOUR);
-  PROMPT(rank.TEXT);
-  ANSIC(name.COLOUR);
-  PROMPT(name.TEXT);
-  ANSIC(figures.COLOUR);
-  PRINTA(figures.TEXT + "  " + r.BOARD, ABORT, NEXT);
-}
 }  // namespace
 
 std::string_view LEAGUEKEYS() {
@@ -62,7 +51,7 @@ void LEAGUERANKINGS() {
   PRINT("League Rankings: " + league.LEAGUE);
   PRINT(std::string(17 + league.LEAGUE.size(), '!'));
   for (std::size_t n = 1; n <= ranked.size() && !HANGUP; ++n) {
-    showRank(static_cast<int>(n), ranked[n - 1]);
+    SHOWENTRY(static_cast<int>(n), ranked[n - 1].HERO, "  " + ranked[n - 1].BOARD);
     if (ABORT) {
       break;
     }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -89,10 +88,11 @@ void makeFolder() {
 }
 
 // In a visit the sysop log, never the caller's screen: a log that cannot be written is the
-// visit's own fault to report. Outside a visit, standard error.
+// visit's own fault to report. Outside a visit, standard error, without iostreams: the
+// game links this, and their set-up would cost every visit's start.
 void report(const std::string& line) {
   if (SYSOPF == nullptr) {
-    std::cerr << line << '\n';
+    std::fprintf(stderr, "%s\n", line.c_str());
     return;
   }
   try {

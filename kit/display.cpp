@@ -90,6 +90,16 @@ ColourCode COLOURCODE(char CODE, char ARG) {
   return CODE == kCtrlC ? ansiCode(ARG) : directCode(ARG);
 }
 
+std::string PLAINTEXT(std::string_view TEXT) {
+  std::string text;
+  for (std::size_t c = 0; c < TEXT.size(); c += ISCOLOURCODE(TEXT[c]) ? 2 : 1) {
+    if (!ISCOLOURCODE(TEXT[c])) {
+      text += TEXT[c];
+    }
+  }
+  return text;
+}
+
 void PRINTA1(std::string_view I, bool& ABORT, bool& NEXT) {
   I = CUTSTRT(I);
   CHECKHANGUP();

@@ -25,6 +25,8 @@ struct ColourCode {
 };
 bool ISCOLOURCODE(char c);
 ColourCode COLOURCODE(char CODE, char ARG);
+// The text of a line without its colour codes, as a plain text viewer should have it.
+std::string PLAINTEXT(std::string_view TEXT);
 
 void PRINTFILE(std::string_view FN);
 void PFL(std::string_view FN, bool& ABORT, bool CR);

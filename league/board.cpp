@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kit/display.h"
 #include "kit/door.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
@@ -48,7 +49,8 @@ BOARDSTATE THISBOARD(int board) {
   TextFile news;
   if (news.open(GFILESPATH + "bullet.hlw")) {
     while (!news.eof() && state.NEWS.size() < NEWSMAX) {
-      state.NEWS.push_back(news.readLine(std::string::npos));
+      // Another board shows the words; the colour codes are ours.
+      state.NEWS.push_back(PLAINTEXT(news.readLine(std::string::npos)));
     }
   }
   return state;

@@ -174,18 +174,27 @@ std::string checkDigest(const LEAGUECONFIG& league, CHECKEDPACKET& out) {
 
 // The refused packet goes to league/bad/ under a name of ours, and the sysop log says why.
 void refuse(const LEAGUECONFIG& league, int inbound, const std::string& name,
-            const std::string& why, std::ostream& report) {
+            const std::string& text, const std::string& why, std::ostream& report) {
   makeFolder(badFolder(league));
   static int count = 0;
   const std::string kept = std::to_string(std::time(nullptr)) + "-" + std::to_string(::getpid()) +
                            "-" + std::to_string(++count) + std::string(kSuffix);
   const int bad = ::open(badFolder(league).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const bool moved = bad >= 0 && ::renameat(inbound, name.c_str(), bad, kept.c_str()) == 0;
+  const bool renamed = bad >= 0 && ::renameat(inbound, name.c_str(), bad, kept.c_str()) == 0;
   if (bad >= 0) {
     ::close(bad);
   }
-  // Across file systems it cannot move: nothing of it is kept, but it is not read again.
-  if (!moved) {
+  bool moved = renamed;
+  // Across file systems it cannot move: what was read of it is kept as a copy. It is
+  // never read again either way.
+  if (!renamed) {
+    if (!text.empty()) {
+      try {
+        SAVEFILE(badFolder(league) + kept, text);
+        moved = true;
+      } catch (const FatalError&) {
+      }
+    }
     ::unlinkat(inbound, name.c_str(), 0);
   }
   const std::string line = "League packet " + name + " refused" +
@@ -193,8 +202,11 @@ void refuse(const LEAGUECONFIG& league, int inbound, const std::string& name,
   report << line << "\n";
   SYSOPFFN = league.SYSOPLOG;
   SYSOPF = std::fopen(SYSOPFFN.c_str(), "a");
-  SYSOPLOG(line);
-  CLOSELOG();
+  // A log that cannot be opened must not stop the rest of the inbound: the report has it.
+  if (SYSOPF != nullptr) {
+    SYSOPLOG(line);
+    CLOSELOG();
+  }
 }
 
 // The packet NAME of the inbound, read without following links, at most MAX bytes; why
@@ -387,7 +399,7 @@ int IMPORTPACKETS(const LEAGUECONFIG& league, std::ostream& report) {
         continue;
       }
     }
-    refuse(league, inbound, name, fault, report);
+    refuse(league, inbound, name, text, fault, report);
     ++refused;
   }
   ::close(inbound);

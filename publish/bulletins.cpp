@@ -44,31 +44,16 @@ bool stampAt(std::string_view text, std::size_t at) {
   return true;
 }
 
-// The bulletin there shows what `fresh` shows, made at another time.
-bool showsTheSame(std::string_view old, std::string_view fresh, std::string_view madeAt) {
-  const std::size_t first = fresh.find(madeAt);
-  if (old.size() != fresh.size() || first == std::string_view::npos || !stampAt(old, first)) {
-    return old == fresh;
-  }
-  const std::string_view then = old.substr(first, madeAt.size());
-  std::size_t at = 0;
-  for (std::size_t stamp = first; stamp != std::string_view::npos; stamp = fresh.find(madeAt, at)) {
-    if (old.substr(at, stamp - at) != fresh.substr(at, stamp - at) ||
-        old.substr(stamp, madeAt.size()) != then) {
-      return false;
-    }
-    at = stamp + madeAt.size();
-  }
-  return old.substr(at) == fresh.substr(at);
-}
-
 // One bulletin, unless the one there shows the same; a failure is fatal to it alone. The
 // game makes a bulletin again at every save: it is not worth a flush to disk.
 void publish(const SCOREBOARD& board, BulletinFormat format, const std::string& madeAt) {
   const std::string path = BULLETINPATH(format);
   const std::string fresh = RENDERBULLETIN(board, format, madeAt);
+  const std::size_t at = fresh.find(madeAt);
   TextFile old;
-  if (old.open(path) && showsTheSame(old.contents(), fresh, madeAt)) {
+  // Made again at the time the one there shows: the same text, the same bulletin.
+  if (old.open(path) && at != std::string::npos && stampAt(old.contents(), at) &&
+      old.contents() == RENDERBULLETIN(board, format, old.contents().substr(at, madeAt.size()))) {
     return;
   }
   SAVEFILE(path, fresh, false);
@@ -132,8 +117,7 @@ SCOREBOARD READSCOREBOARD() {
   RANKBYEXPERIENCE(heroes, count, none);
   board.HEROES.assign(heroes.begin() + 1, heroes.begin() + 1 + count);
   board.DAY = READDAY();
-  READLA();
-  board.FIGHTS.assign(RESULT.begin() + 1, RESULT.begin() + 1 + NUMBER);
+  board.FIGHTS = READRECORDS();
   TextFile news;
   if (news.open(GFILESPATH + "bullet.hlw")) {
     while (!news.eof()) {

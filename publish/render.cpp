@@ -257,9 +257,10 @@ std::string renderTerminal(const SCOREBOARD& board, std::string_view madeAt, boo
   return out;
 }
 
-// Every text of the page: its PC characters as Unicode (control bytes as the PC's
-// pictures, as a UTF-8 caller sees them), every character HTML gives a meaning escaped.
-std::string html(std::string_view text) {
+}  // namespace
+
+// Control bytes show as the PC's pictures, as a UTF-8 caller sees them; NUL as nothing.
+std::string HTMLTEXT(std::string_view text) {
   std::string out;
   for (char ch : text) {
     const char32_t c = SHOWNAS(static_cast<unsigned char>(ch), Charset::kUtf8);
@@ -288,6 +289,7 @@ std::string html(std::string_view text) {
   return out;
 }
 
+namespace {
 std::string colourClass(Pen pen) {
   std::string name = "f";
   name += std::to_string(pen.fore);
@@ -301,7 +303,7 @@ std::string colourClass(Pen pen) {
 std::string htmlLine(const Line& line) {
   std::string out;
   for (const Run& run : line) {
-    out += "<span class=\"" + colourClass(run.pen) + "\">" + html(run.text) + "</span>";
+    out += "<span class=\"" + colourClass(run.pen) + "\">" + HTMLTEXT(run.text) + "</span>";
   }
   return out;
 }
@@ -331,8 +333,8 @@ std::string styleSheet() {
 }
 
 std::string cell(int ansic, const std::string& text, bool number = false) {
-  return "<td class=\"" + colourClass(penOf(ansic)) + (number ? " n" : "") + "\">" + html(text) +
-         "</td>";
+  return "<td class=\"" + colourClass(penOf(ansic)) + (number ? " n" : "") + "\">" +
+         HTMLTEXT(text) + "</td>";
 }
 
 // The rankings' table; with BOARDS (a league's), a column of each hero's board.
@@ -369,8 +371,8 @@ std::string htmlLeague(const SCOREBOARD& board) {
     boards.push_back(r.BOARD);
   }
   return "<section><h2 class=\"" + colourClass(penOf(5)) +
-         "\">League Rankings: " + html(board.LEAGUE) + "</h2>\n" + htmlRankings(heroes, boards) +
-         "</section>\n";
+         "\">League Rankings: " + HTMLTEXT(board.LEAGUE) + "</h2>\n" +
+         htmlRankings(heroes, boards) + "</section>\n";
 }
 
 std::string renderHtml(const SCOREBOARD& board, std::string_view madeAt) {
@@ -379,7 +381,7 @@ std::string renderHtml(const SCOREBOARD& board, std::string_view madeAt) {
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>Stormhallow: Hero Rankings</title>\n<style>\n" +
       styleSheet() + "</style>\n</head>\n<body>\n<header><h1>Stormhallow</h1>\n<p>Made <time>" +
-      html(madeAt) + "</time>, game day " + html(board.DAY) + "</p></header>\n<main>\n" +
+      HTMLTEXT(madeAt) + "</time>, game day " + HTMLTEXT(board.DAY) + "</p></header>\n<main>\n" +
       "<section><h2 class=\"" + colourClass(penOf(5)) + "\">Hero Rankings</h2>\n" +
       htmlRankings(board.HEROES) + "</section>\n" + htmlLeague(board) +
       "<section><h2>News Bulletin</h2>\n<pre>";

@@ -38,3 +38,5 @@ std::string RENDERBULLETIN(const SCOREBOARD& board, BulletinFormat format, std::
 // (NUL too) as escapes of their own value, never dropped; <, > and & escaped as well, so
 // the text stays inert when a page embeds it.
 std::string JSONTEXT(std::string_view text);
+// A text for an HTML or SVG page: its PC characters as Unicode, markup characters escaped.
+std::string HTMLTEXT(std::string_view text);

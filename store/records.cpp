@@ -1,13 +1,14 @@
 #include "store/records.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/textfile.h"
-#include "publish/bulletins.h"
 #include "store/herofile.h"
 #include "store/locks.h"
 #include "store/state.h"
@@ -18,16 +19,23 @@ std::string recordFile() {
 }
 }  // namespace
 
-void READLA() {
+std::vector<std::string> READRECORDS() {
   TextFile f;
   f.openOrDie(recordFile());
   const long count = f.readInt("the number of fight records");
   f.skipLine();
   // The table holds 30; a negative count holds none.
-  NUMBER = static_cast<int>(count < 0 ? 0 : (count > MAXRECORDS ? MAXRECORDS : count));
-  for (int i = 1; i <= NUMBER; ++i) {
-    RESULT[i] = f.readField(RECORDMAX, "fight record " + std::to_string(i));
+  std::vector<std::string> records(count < 0 ? 0 : (count > MAXRECORDS ? MAXRECORDS : count));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i] = f.readField(RECORDMAX, "fight record " + std::to_string(i + 1));
   }
+  return records;
+}
+
+void READLA() {
+  const std::vector<std::string> records = READRECORDS();
+  NUMBER = static_cast<int>(records.size());
+  std::copy(records.begin(), records.end(), RESULT.begin() + 1);
 }
 
 void RECORDA() {
@@ -52,7 +60,6 @@ void ADDRECORD(std::string_view TEXT) {
   ++NUMBER;
   RESULT[NUMBER] = std::string(TEXT.substr(0, RECORDMAX));
   RECORDA();
-  WRITEBULLETINS();
 }
 
 void LISTPLAYERS() {

@@ -1,8 +1,9 @@
 #include "sysop/balance.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "combat/areas.h"
@@ -201,30 +202,43 @@ class Scratch {
       : data_(DATAPATH), text_(GFILESPATH), previous_(fs::current_path()) {
     const fs::path base =
         fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    path_ = base / ("stormhallow-balance-" + std::to_string(::getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    for (const char* sub : {"data", "text"}) {
-      if (fs::is_directory(fs::path(folder) / sub)) {
-        fs::copy(fs::path(folder) / sub, path_ / sub, fs::copy_options::recursive);
-      }
+    std::string name = (base / "stormhallow-balance-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) {
+      throw FatalError(name + ": cannot be made (" + std::strerror(errno) + ")");
     }
-    fs::current_path(path_);
-    DATAPATH = "data/";
-    GFILESPATH = "text/";
-    SAVEFILE(DATAPATH + "characte.hlw", "0\n");
+    path_ = name;
+    // A copy that fails part way (a full disk) leaves no scratch folder behind.
+    try {
+      for (const char* sub : {"data", "text"}) {
+        if (fs::is_directory(fs::path(folder) / sub)) {
+          fs::copy(fs::path(folder) / sub, path_ / sub, fs::copy_options::recursive);
+        }
+      }
+      fs::current_path(path_);
+      DATAPATH = "data/";
+      GFILESPATH = "text/";
+      SAVEFILE(DATAPATH + "characte.hlw", "0\n");
+    } catch (const fs::filesystem_error& e) {
+      giveBack();
+      throw FatalError(e.what());
+    } catch (...) {
+      giveBack();
+      throw;
+    }
   }
-  ~Scratch() {
+  ~Scratch() { giveBack(); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+ private:
+  void giveBack() {
     DATAPATH = data_;
     GFILESPATH = text_;
     std::error_code ignored;
     fs::current_path(previous_, ignored);
     fs::remove_all(path_, ignored);
   }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
 
- private:
   std::string data_;
   std::string text_;
   fs::path previous_;

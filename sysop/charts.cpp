@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/text.h"
+#include "publish/render.h"
 #include "store/state.h"
 #include "sysop/balance_report.h"
 
@@ -20,29 +21,6 @@ constexpr const char* kWon = "#3c9a3c";
 constexpr const char* kFled = "#e0a526";
 constexpr const char* kLost = "#c2412f";
 
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string num(double x) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", x);
@@ -51,7 +29,7 @@ std::string num(double x) {
 
 std::string text(double x, double y, const std::string& words, const std::string& style = "") {
   return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\"" + (style.empty() ? "" : " " + style) +
-         ">" + escaped(words) + "</text>\n";
+         ">" + HTMLTEXT(words) + "</text>\n";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const std::string& style) {
@@ -63,7 +41,7 @@ std::string rect(double x, double y, double w, double h, const std::string& fill
                  const std::string& tip = "") {
   return "<rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" + num(w) + "\" height=\"" +
          num(h) + "\" fill=\"" + fill + "\">" +
-         (tip.empty() ? "" : "<title>" + escaped(tip) + "</title>") + "</rect>\n";
+         (tip.empty() ? "" : "<title>" + HTMLTEXT(tip) + "</title>") + "</rect>\n";
 }
 
 // A round top for an axis of four steps: 4, 8, 20, 40, 100, 200... at or above the largest
@@ -90,7 +68,7 @@ std::string valueAxis(int top, const std::string& name, const std::string& unit)
   svg += line(kLeft, kPlotTop + kPlotHeight, kLeft + kPlotWidth, kPlotTop + kPlotHeight,
               "stroke=\"#333333\"");
   svg += "<text transform=\"translate(22," + num(kPlotTop + kPlotHeight / 2.0) +
-         ") rotate(-90)\" text-anchor=\"middle\">" + escaped(name) + "</text>\n";
+         ") rotate(-90)\" text-anchor=\"middle\">" + HTMLTEXT(name) + "</text>\n";
   return svg;
 }
 
@@ -122,10 +100,10 @@ std::string levelChart(const BALANCE& bal) {
   for (const auto& [level, days] : bal.daysToLevel) {
     svg += "<circle cx=\"" + num(x(level)) + "\" cy=\"" + num(y(MEDIANDAY(days))) +
            "\" r=\"3\" fill=\"#1f5f9e\"><title>" +
-           escaped("level " + std::to_string(level) + ": day " + std::to_string(MEDIANDAY(days)) +
-                   " for the median hero, " + std::to_string(days.front()) + " to " +
-                   std::to_string(days.back()) + " for all, reached by " +
-                   std::to_string(days.size()) + " of " + std::to_string(bal.careers)) +
+           HTMLTEXT("level " + std::to_string(level) + ": day " + std::to_string(MEDIANDAY(days)) +
+                    " for the median hero, " + std::to_string(days.front()) + " to " +
+                    std::to_string(days.back()) + " for all, reached by " +
+                    std::to_string(days.size()) + " of " + std::to_string(bal.careers)) +
            "</title></circle>\n";
   }
   for (int level = 1; level <= MAXLEVELS; ++level) {
@@ -207,15 +185,15 @@ std::string chart(const std::string& drawing, int top) {
 }
 
 std::string htmlTable(const BALANCETABLE& table) {
-  std::string html = "<h2>" + escaped(table.title) + "</h2>\n<table>\n<tr>";
+  std::string html = "<h2>" + HTMLTEXT(table.title) + "</h2>\n<table>\n<tr>";
   for (const std::string& h : table.header) {
-    html += "<th>" + escaped(h) + "</th>";
+    html += "<th>" + HTMLTEXT(h) + "</th>";
   }
   html += "</tr>\n";
   for (const auto& row : table.rows) {
     html += "<tr>";
     for (const std::string& c : row) {
-      html += "<td>" + escaped(c) + "</td>";
+      html += "<td>" + HTMLTEXT(c) + "</td>";
     }
     html += "</tr>\n";
   }
@@ -246,7 +224,7 @@ std::string BALANCEHTML(const BALANCE& BAL) {
       ".warning { color: #b00000; font-weight: bold; }</style>\n</head>\n<body>\n"
       "<h1>The balance of the game</h1>\n";
   for (const std::string& w : BALANCEWARNINGS(BAL)) {
-    html += "<p class=\"warning\">Warning: " + escaped(w) + "</p>\n";
+    html += "<p class=\"warning\">Warning: " + HTMLTEXT(w) + "</p>\n";
   }
   html += svgOpen(kChartHeight) + levelChart(BAL) + "</svg>\n" + htmlTable(LEVELTABLE(BAL));
   html += svgOpen(kChartHeight) + fightChart(BAL) + "</svg>\n" + htmlTable(FIGHTTABLE(BAL));

@@ -175,6 +175,8 @@ int runBounded(const std::vector<std::string>& argv, int seconds, std::string& o
     execArgv(argv);
   }
   close(pipeEnds[1]);
+  // The parent sets the group too, so that a kill can never come before the child's own.
+  setpgid(pid, pid);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   bool killed = false;
   for (;;) {
@@ -196,8 +198,17 @@ int runBounded(const std::vector<std::string>& argv, int seconds, std::string& o
     }
   }
   close(pipeEnds[0]);
+  // A browser that closed its output may still not end: the deadline holds for it too.
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      killed = true;
+      break;
+    }
+    usleep(20000);
+  }
   // Whatever the browser left running in its group goes with it.
   kill(-pid, SIGKILL);
   return killed ? -1 : (WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));

@@ -22,8 +22,8 @@ void newHero(GameFolder& game, const std::string& user, const std::vector<std::s
   std::vector<std::string> args = options;
   args.push_back("params.txt");
   PtyTerminal term;
-  caller::reachBattleCry(term, game.path(), args);
-  caller::giveBattleCry(term, "Onward");
+  ASSERT_NO_FATAL_FAILURE(caller::reachBattleCry(term, game.path(), args));
+  ASSERT_NO_FATAL_FAILURE(caller::giveBattleCry(term, "Onward"));
   term.signal(SIGHUP);
   ASSERT_EQ(term.waitExit(), 0) << user;
 }
@@ -62,8 +62,8 @@ std::tuple<long, long, long> rolled(const std::string& numbers) {
 
 TEST(RandomOptionTest, FixedByDefaultNewHeroesRollAlike) {
   GameFolder game;
-  newHero(game, "Ayla", {});
-  newHero(game, "Bram", {"--random", "fixed"});
+  ASSERT_NO_FATAL_FAILURE(newHero(game, "Ayla", {}));
+  ASSERT_NO_FATAL_FAILURE(newHero(game, "Bram", {"--random", "fixed"}));
   const std::vector<std::string> lines = numbersLines(game);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], lines[1]);
@@ -79,7 +79,7 @@ TEST(RandomOptionTest, SystemSeedsEveryVisitAfresh) {
   GameFolder game;
   std::set<std::tuple<long, long, long>> rolls;
   for (int visit = 1; visit <= 20; ++visit) {
-    newHero(game, "Caller " + std::to_string(visit), {"--random=system"});
+    ASSERT_NO_FATAL_FAILURE(newHero(game, "Caller " + std::to_string(visit), {"--random=system"}));
   }
   const std::vector<std::string> lines = numbersLines(game);
   ASSERT_EQ(lines.size(), 20u);

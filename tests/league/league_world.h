@@ -36,7 +36,13 @@ class LeagueWorld : public GameWorld {
                                                      {"Bo" + std::to_string(n), 10}}));
       writeFile(b + "data/date.hlw", std::string(kToday) + "\n");
       writeFile(b + "data/record.hlw", "1\nAnn fought Bo and won.\n");
-      writeFile(b + "text/bullet.hlw", "News of board " + std::to_string(n) + ".\n\n\n\n");
+      // In colour, as a sysop writes it: the other boards get the words alone.
+      writeFile(b + "text/bullet.hlw",
+                "\x03"
+                "3News of board " +
+                    std::to_string(n) +
+                    ".\x01"
+                    "0\n\n\n\n");
     }
     for (int n = 1; n <= kBoards; ++n) {
       writeLeagueIni(n, "");

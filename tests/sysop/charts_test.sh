@@ -10,8 +10,9 @@ shots=$3
 work=$(mktemp -d /tmp/stormhallow-charts-XXXXXX)
 browser=""
 finish() {
+  # The browser leads a group of its own: its helper processes go with it.
   if [ -n "$browser" ]; then
-    kill -KILL "$browser" 2>/dev/null || true
+    kill -KILL -- -"$browser" 2>/dev/null || true
   fi
   rm -rf "$work"
 }
@@ -32,7 +33,7 @@ fi
 
 mkdir -p "$shots"
 rm -f "$shots/demo.png"
-chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+setsid chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
   --disable-background-networking --disable-component-update --disable-sync \
   --user-data-dir="$work/profile" --window-size=960,880 --screenshot="$shots/demo.png" \
   "file://$work/demo.svg" >"$work/chromium.log" 2>&1 &
@@ -43,13 +44,13 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 if kill -0 "$browser" 2>/dev/null; then
-  kill -TERM "$browser"
   echo "chromium drew nothing within a minute:" >&2
   cat "$work/chromium.log" >&2
   exit 1
 fi
 status=0
 wait "$browser" || status=$?
+kill -KILL -- -"$browser" 2>/dev/null || true
 browser=""
 if [ "$status" -ne 0 ] || [ ! -s "$shots/demo.png" ]; then
   echo "chromium failed (status $status):" >&2

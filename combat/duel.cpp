@@ -3,7 +3,7 @@
 #include <string>
 
 #include "combat/battle.h"
-#include "flow/rankings.h"
+#include "store/ranks.h"
 #include "kit/crt.h"
 #include "kit/text.h"
 #include "store/daily.h"

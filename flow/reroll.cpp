@@ -2,9 +2,9 @@
 
 #include "kit/door.h"
 #include "kit/textfile.h"
-#include "publish/bulletins.h"
 #include "store/herofile.h"
 #include "store/locks.h"
+#include "store/saved.h"
 
 bool REROLLGAME(const std::function<void(std::string_view)>& SAY) {
   FolderLock lock;
@@ -18,6 +18,6 @@ bool REROLLGAME(const std::function<void(std::string_view)>& SAY) {
   SAY("Fight Records Re-initialized");
   SAY("Bulletin Re-initiazled");
   SAVEFILE(GFILESPATH + "bullet.hlw", "");
-  WRITEBULLETINS();
+  ANNOUNCESAVE(kSavedRoster | kSavedFights | kSavedNews);
   return true;
 }

@@ -18,7 +18,6 @@
 #include "kit/ending.h"
 #include "kit/textfile.h"
 #include "league/view.h"
-#include "publish/bulletins.h"
 #include "store/bulletin.h"
 #include "store/daily.h"
 #include "store/herofile.h"
@@ -262,6 +261,7 @@ void commandLoop() {
 }  // namespace
 
 void MAINPROGRAM() {
+  MORENEWS = LEAGUENEWS;
   IPORT();
   startVisit();
   LOCKHERO();
@@ -275,8 +275,7 @@ void MAINPROGRAM() {
   NL();
   PRINT("News Bulletin:");
   NL();
-  PRINTFILE(GFILESPATH + "bullet.hlw");
-  LEAGUENEWS();
+  SHOWNEWS();
   if (HANGUP) {
     RETURN();
   }

@@ -12,6 +12,8 @@ class Clock {
   virtual ~Clock() = default;
   virtual double secondsSinceMidnight() = 0;
   virtual CalendarDate today() = 0;
+  // Seconds from some start, never turned back: for how long something takes.
+  virtual double steadySeconds() = 0;
 };
 
 // The machine's local time.
@@ -19,6 +21,7 @@ class SystemClock : public Clock {
  public:
   double secondsSinceMidnight() override;
   CalendarDate today() override;
+  double steadySeconds() override;
 };
 
 extern Clock* CLOCK;

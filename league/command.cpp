@@ -20,7 +20,8 @@
 #include "league/keys.h"
 #include "league/outbound.h"
 #include "league/state.h"
-#include "publish/bulletins.h"
+#include "store/locks.h"
+#include "store/saved.h"
 
 namespace {
 constexpr const char* kUsage =
@@ -140,8 +141,9 @@ int run(const std::string& command, const LEAGUECONFIG& league, std::ostream& ou
     return status(league, out);
   }
   const int done = command == "hub" ? RUNHUB(league, out) : IMPORTPACKETS(league, out);
-  // The score bulletins show the league as it now is.
-  WRITEBULLETINS();
+  // Whatever shows the league (the score bulletins) shows it as it now is.
+  const FolderLock lock;
+  ANNOUNCESAVE(kSavedLeague);
   return done;
 }
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/rankings.h"
+#include "store/ranks.h"
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/door.h"

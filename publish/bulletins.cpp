@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/clock.h"
 #include "kit/crt.h"
@@ -20,7 +21,9 @@
 #include "store/daily.h"
 #include "store/herofile.h"
 #include "store/locks.h"
+#include "store/ranks.h"
 #include "store/records.h"
+#include "store/saved.h"
 #include "store/state.h"
 
 namespace {
@@ -177,4 +180,23 @@ bool PUBLISHBULLETINS() {
 
 void WRITEBULLETINS() {
   PUBLISHBULLETINS();
+}
+
+namespace {
+class BulletinWriter : public SaveListener {
+ public:
+  void saved(unsigned /*parts*/) override { WRITEBULLETINS(); }
+  std::vector<std::string> ownFiles() override {
+    std::vector<std::string> files;
+    for (BulletinFormat format : kBulletinFormats) {
+      files.push_back(BULLETINPATH(format));
+    }
+    return files;
+  }
+};
+BulletinWriter bulletinWriter;
+}  // namespace
+
+void PUBLISHSAVES() {
+  SAVELISTENER = &bulletinWriter;
 }

@@ -6,6 +6,9 @@
 
 #include "publish/render.h"
 
+// Has every save this program makes write the bulletins: set at the entry of each program
+// that publishes the game.
+void PUBLISHSAVES();
 // Writes bulletins/scores.{ans,asc,html,json} from the game as saved, holding the data
 // folder (a hold already taken is shared). A bulletin whose content is unchanged, the
 // time it was made aside, is left as it is. Never fatal: what cannot be written is one

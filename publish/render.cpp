@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/rankings.h"
+#include "store/ranks.h"
 #include "kit/cp437.h"
 #include "kit/crt.h"
 #include "kit/display.h"

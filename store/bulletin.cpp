@@ -6,9 +6,8 @@
 #include "kit/display.h"
 #include "kit/door.h"
 #include "kit/textfile.h"
-#include "league/view.h"
-#include "publish/bulletins.h"
 #include "store/locks.h"
+#include "store/saved.h"
 #include "store/state.h"
 
 namespace {
@@ -17,10 +16,18 @@ std::string bulletinFile() {
 }
 }  // namespace
 
+void (*MORENEWS)() = nullptr;
+
+void SHOWNEWS() {
+  PRINTFILE(bulletinFile());
+  if (MORENEWS != nullptr) {
+    MORENEWS();
+  }
+}
+
 void BULLETIN() {
   CLS();
-  PRINTFILE(bulletinFile());
-  LEAGUENEWS();
+  SHOWNEWS();
   NL();
   YNQ("Do you wish to enter a News Bulletin? ");
   if (!YN()) {
@@ -48,5 +55,5 @@ void SAVEBULLETIN() {
   // The newest bulletin replaces the old one whole, but two at once must not mix.
   FolderLock lock;
   SAVEFILE(bulletinFile(), text);
-  WRITEBULLETINS();
+  ANNOUNCESAVE(kSavedNews);
 }

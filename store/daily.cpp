@@ -1,15 +1,15 @@
 #include "store/daily.h"
 
 #include <string>
-#include <utility>
 
 #include "kit/crt.h"
 #include "kit/door.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
-#include "publish/bulletins.h"
 #include "store/herofile.h"
 #include "store/locks.h"
+#include "store/ranks.h"
+#include "store/saved.h"
 #include "store/state.h"
 
 namespace {
@@ -26,26 +26,9 @@ void newDay(const std::string& today) {
   SAVEFILE(DATAPATH + "record.hlw", "0\n");
   SAVEFILE(DATAPATH + "date.hlw", today + "\n");
   ROSTERDAY = today;
-  WRITEBULLETINS();
+  ANNOUNCESAVE(kSavedRoster | kSavedFights | kSavedDay);
 }
 }  // namespace
-
-// An exchange sort, not a stable one: heroes of equal experience may change places,
-// and the rankings have always shown them in the order it leaves.
-void RANKBYEXPERIENCE(TABLE<PLAYERTYPE, MAXPLAYERS>& HEROES, int COUNT, int& FOLLOW) {
-  for (int i = 1; i <= COUNT - 1; ++i) {
-    for (int j = i + 1; j <= COUNT; ++j) {
-      if (HEROES[j].EXPERIENCE > HEROES[i].EXPERIENCE) {
-        if (j == FOLLOW) {
-          FOLLOW = i;
-        } else if (i == FOLLOW) {
-          FOLLOW = j;
-        }
-        std::swap(HEROES[i], HEROES[j]);
-      }
-    }
-  }
-}
 
 std::string READDAY() {
   TextFile day;

@@ -3,11 +3,6 @@
 
 #include <string>
 
-#include "store/state.h"
-
 void CHECKDAY();
-// Ranks heroes 1 to COUNT by experience, highest first, as the rankings show them; FOLLOW,
-// the place of one hero, follows it.
-void RANKBYEXPERIENCE(TABLE<PLAYERTYPE, MAXPLAYERS>& HEROES, int COUNT, int& FOLLOW);
 // The last game day as the day file's first line holds it; a missing file is fatal.
 std::string READDAY();

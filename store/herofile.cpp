@@ -11,9 +11,9 @@
 #include "kit/ending.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
-#include "publish/bulletins.h"
 #include "store/daily.h"
 #include "store/locks.h"
+#include "store/saved.h"
 #include "store/state.h"
 
 namespace {
@@ -210,7 +210,7 @@ bool mergeAndWrite() {
     return false;
   }
   WRITEROSTER();
-  WRITEBULLETINS();
+  ANNOUNCESAVE(kSavedRoster);
   return true;
 }
 constexpr HEROFIELD textField(std::string_view name, std::string_view what, std::size_t longest,

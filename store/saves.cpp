@@ -4,8 +4,8 @@
 
 #include "kit/door.h"
 #include "kit/textfile.h"
-#include "publish/bulletins.h"
 #include "store/locks.h"
+#include "store/saved.h"
 
 std::vector<std::string> SAVEDFILES() {
   return {DATAPATH + "characte.hlw", DATAPATH + "characte.bak", DATAPATH + "date.hlw",
@@ -15,8 +15,10 @@ std::vector<std::string> SAVEDFILES() {
 void CLEARTEMPORARIES() {
   FolderLock lock;
   std::vector<std::string> files = SAVEDFILES();
-  for (BulletinFormat format : kBulletinFormats) {
-    files.push_back(BULLETINPATH(format));
+  if (SAVELISTENER != nullptr) {
+    for (const std::string& file : SAVELISTENER->ownFiles()) {
+      files.push_back(file);
+    }
   }
   for (const std::string& file : files) {
     ::unlink(TEMPORARYFILE(file).c_str());

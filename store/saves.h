@@ -6,7 +6,7 @@
 
 // Every file of the game folder that a save replaces.
 std::vector<std::string> SAVEDFILES();
-// Removes the temporary files that saves killed part way left in the game folder, the
-// score bulletins' too, with the data folder held: a save going on in another visit must never lose
-// its file.
+// Removes the temporary files that saves killed part way left in the game folder, those
+// of the save listener's files too, with the data folder held: a save going on in another
+// visit must never lose its file.
 void CLEARTEMPORARIES();

@@ -1,11 +1,11 @@
 #include "sysop/balance_command.h"
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <sstream>
 
 #include "flow/check.h"
+#include "kit/clock.h"
 #include "kit/cp437.h"
 #include "kit/ending.h"
 #include "kit/random.h"
@@ -108,9 +108,7 @@ class ProgressLine {
     if (!shown_) {
       return;
     }
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_)
-            .count();
+    const auto seconds = static_cast<long>(CLOCK->steadySeconds() - start_);
     const std::string s = std::to_string(seconds % 60);
     err_ << "\r" << (step == BALANCESTEP::kCareers ? "careers " : "level bands ") << done << " of "
          << total << ", " << seconds / 60 << ":" << (s.size() < 2 ? "0" : "") << s << "   "
@@ -127,7 +125,7 @@ class ProgressLine {
  private:
   std::ostream& err_;
   bool shown_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  double start_ = CLOCK->steadySeconds();
 };
 
 BALANCE play(const Request& r, std::ostream& err, bool progressLine) {

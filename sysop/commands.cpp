@@ -17,10 +17,10 @@
 #include "kit/text.h"
 #include "kit/textfile.h"
 #include "kit/version.h"
-#include "publish/bulletins.h"
 #include "store/bulletin.h"
 #include "store/herofile.h"
 #include "store/locks.h"
+#include "store/saved.h"
 #include "store/state.h"
 #include "store/tables.h"
 #include "sysop/fields.h"
@@ -175,7 +175,7 @@ void changeHero(int i, std::string_view verb, const std::function<void(int)>& ch
   }
   change(now.front());
   WRITEROSTER();
-  WRITEBULLETINS();
+  ANNOUNCESAVE(kSavedRoster);
 }
 
 void confirm(const Request& r, const SYSOPIO& io, const std::string& question) {

@@ -2,7 +2,9 @@
 #include <iostream>
 
 #include "league/command.h"
+#include "publish/bulletins.h"
 
 int main(int argc, char** argv) {
+  PUBLISHSAVES();
   return LEAGUECOMMAND(argc, argv, std::cout, std::cerr);
 }

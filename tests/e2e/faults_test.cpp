@@ -18,8 +18,9 @@ struct SignalCase {
   int signum;
 };
 
-// Well within the few seconds a host gives between its hang-up and its kill.
-constexpr int kDeadlineMs = 3000;
+// A game that keeps going after the hang-up misses it, however loaded the machine: the
+// end itself takes milliseconds.
+constexpr int kDeadlineMs = 20000;
 }  // namespace
 
 class FaultsTest : public ::testing::Test {

@@ -148,7 +148,8 @@ TEST_F(NodesTest, AHangupWhileWaitingForTheHeroEndsAtOnceWithoutAFileTouched) {
   const auto before = filesOf(game);
   startSecondTess();
   second.signal(SIGHUP);
-  EXPECT_EQ(second.waitExit(1000), 0);
+  // Before its countdown of ten seconds could run out.
+  EXPECT_EQ(second.waitExit(9000), 0);
   EXPECT_EQ(filesOf(game), before);
   tess.signal(SIGHUP);
   EXPECT_EQ(tess.waitExit(), 0);

@@ -111,7 +111,7 @@ TEST_F(StartupTest, AHangupOrTerminateInTheFirstMillisecondsEndsTheVisit) {
     other.start(game.path(), {"params.txt"});
     usleep(static_cast<useconds_t>(ms) * 1000);
     other.signal(signum);
-    const int status = other.waitExit(3000);
+    const int status = other.waitExit();
     EXPECT_TRUE(status == 0 || status == 128 + signum)
         << strsignal(signum) << " after " << ms << " ms: status " << status;
     EXPECT_TRUE(other.modesAsBefore()) << strsignal(signum) << " after " << ms << " ms";

@@ -85,6 +85,10 @@ class Tripwire : public Console, public Clock {
     moment();
     return clock_.today();
   }
+  double steadySeconds() override {
+    moment();
+    return clock_.steadySeconds();
+  }
 
   std::function<void()> then;
   std::function<void()> atEachMoment;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/rankings.h"
+#include "store/ranks.h"
 #include "kit/ending.h"
 #include "publish/scores.h"
 #include "store/herofile.h"

@@ -12,7 +12,9 @@
 #include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/door.h"
+#include "publish/bulletins.h"
 #include "store/herofile.h"
+#include "store/saved.h"
 #include "store/state.h"
 #include "tests/support/parameter_file.h"
 
@@ -48,11 +50,14 @@ void WorldTest::SetUp() {
   CLOCK = &clock;
   RNG = &random;
   LOCKWAIT = &lockWait;
+  // As the game's entry does.
+  PUBLISHSAVES();
   screen.onKeyTime = [this](double s) { clock.seconds += s; };
 }
 
 void WorldTest::TearDown() {
   CLOSELOG();
+  SAVELISTENER = nullptr;
   CRT = nullptr;
   fs::current_path(previousFolder_);
   fs::remove_all(folder);

@@ -19,6 +19,7 @@ class TestClock : public Clock {
  public:
   double secondsSinceMidnight() override { return seconds; }
   CalendarDate today() override { return date; }
+  double steadySeconds() override { return seconds; }
   double seconds = 12 * 3600.0;
   CalendarDate date{2026, 12, 11};
 };

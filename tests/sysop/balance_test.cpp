@@ -91,11 +91,20 @@ TEST_F(BalanceTest, TheSameSeedGivesTheSameReport) {
   EXPECT_NE(balance({"--careers", "2", "--seed", "8"}).out, first.out);
 }
 
+// Half a minute passes at every look at the clock: only the progress line looks at it.
+class HalfMinutes : public TestClock {
+ public:
+  double steadySeconds() override { return seconds += 30; }
+};
+
 TEST_F(BalanceTest, AProgressLineOnlyWhereThereIsATerminal) {
   makeAreaOneUnwinnable();
+  HalfMinutes halfMinutes;
+  CLOCK = &halfMinutes;
   const Report shown = balance({"--careers", "2"}, true);
-  EXPECT_NE(shown.err.find("\rcareers 2 of 2, 0:0"), std::string::npos) << shown.err;
-  EXPECT_NE(shown.err.find("\rlevel bands 9 of 9, 0:0"), std::string::npos) << shown.err;
+  CLOCK = &clock;
+  EXPECT_NE(shown.err.find("\rcareers 2 of 2, 1:00"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("\rlevel bands 9 of 9, 5:30"), std::string::npos) << shown.err;
   EXPECT_EQ(shown.err.back(), '\r');
   EXPECT_EQ(balance({"--careers", "2"}).err, "");
 }

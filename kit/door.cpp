@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/dropfile.h"
 #include "kit/ending.h"
+#include "kit/owner.h"
 #include "kit/random.h"
 #include "kit/textfile.h"
 
@@ -31,6 +33,8 @@ std::string PARAMLINES;
 
 namespace {
 constexpr std::size_t kPathMax = 80;
+// What this start made, oldest first.
+std::vector<std::string> made;
 constexpr int kParamLines = 19;
 
 unsigned char readByte(TextFile& f, const char* what) {
@@ -78,6 +82,17 @@ void writeStraight(std::string_view text) {
 }
 }  // namespace
 
+std::string LOCALPARAMLINES(const std::string& NAME, bool SYSOP) {
+  const std::string lines[kParamLines] = {
+      "1",  NAME, NAME, "", "0", "", "0", "", "80", "25", SYSOP ? "255" : "10", "0",
+      SYSOP ? "1" : "0", "1", "0", "3600", "", "", "sysop.log"};
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\n";
+  }
+  return text;
+}
+
 // One byte a read: the keys typed after the last line are not the parameter file's.
 std::string READPARAMLINES() {
   CHECKHANGUP();
@@ -122,23 +137,42 @@ void IPORT() {
   if (THISUSER.LINELEN < 3) {
     THISUSER.LINELEN = 80;
   }
-  if (!DIREXIST("data")) {
-    ::mkdir("data", 0777);
-  }
-  if (!DIREXIST("text")) {
-    ::mkdir("text", 0777);
+  for (const char* folder : {"data", "text"}) {
+    if (!DIREXIST(folder) && MAKEFOLDER(folder)) {
+      STARTMADE(folder);
+    }
   }
   GFILESPATH = "text/";
   DATAPATH = "data/";
   SYSOPFFN = ("text/" + SYSOPFFN).substr(0, kPathMax);
+  bool madeLog = false;
+  if (!OPENLOG(&madeLog)) {
+    FATAL(SYSOPFFN, 0, "the sysop log can neither be appended to nor created");
+  }
+  if (madeLog) {
+    STARTMADE(SYSOPFFN);
+  }
+  TIMEON = TIMER();
+}
+
+bool OPENLOG(bool* MADE) {
+  struct stat log {};
+  const bool fresh = ::lstat(SYSOPFFN.c_str(), &log) != 0;
   SYSOPF = std::fopen(SYSOPFFN.c_str(), "a");
   if (SYSOPF == nullptr) {
     SYSOPF = std::fopen(SYSOPFFN.c_str(), "w");
   }
   if (SYSOPF == nullptr) {
-    FATAL(SYSOPFFN, 0, "the sysop log can neither be appended to nor created");
+    return false;
   }
-  TIMEON = TIMER();
+  // A log that a sysop's own run begins must take the board's visits' lines too.
+  if (fresh) {
+    OWNLIKE(::fileno(SYSOPF), FOLDEROF(SYSOPFFN));
+  }
+  if (MADE != nullptr) {
+    *MADE = fresh;
+  }
+  return true;
 }
 
 void SL1(std::string_view I) {
@@ -160,6 +194,19 @@ void CLOSELOG() {
   }
 }
 
+void STARTMADE(const std::string& PATH) {
+  made.push_back(PATH);
+}
+
+void UNDOSTART() {
+  for (auto path = made.rbegin(); path != made.rend(); ++path) {
+    if (::unlink(path->c_str()) != 0 && errno == EISDIR) {
+      ::rmdir(path->c_str());
+    }
+  }
+  made.clear();
+}
+
 void RESETKIT() {
   HANGUP = 0;
   ADDTOFORE = 0;
@@ -173,5 +220,6 @@ void RESETKIT() {
   CLOSELOG();
   PARAMFN.clear();
   PARAMLINES.clear();
+  made.clear();
   RESETRANDOM();
 }

@@ -301,7 +301,8 @@ TEST_F(VisitTest, AStartWithoutARosterLeavesTheFolderAsItWas) {
       screen.hangupHere();
     }
     testing::internal::CaptureStderr();
-    const int status = visit("Anna", kStart + "QY");
+    // The credits' pause is the last key a start without a roster reads.
+    const int status = visit("Anna", c.hangUp ? "" : " ");
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, c.hangUp ? 0 : kFatalStatus);
     if (!c.hangUp) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/textfile.h"
 #include "tests/support/board_user.h"
 #include "tests/support/other_visit.h"
 #include "tests/sysop/sysop_world.h"
@@ -62,7 +63,8 @@ TEST_F(FoldersTest, RestoreBringsBackTheBackupRosterAndKeepsTheOneItReplaces) {
   EXPECT_EQ(readFile("data/characte.bak"), afterDelete);
   EXPECT_EQ(readFile("text/bullet.hlw"), "Kept news\n");
   EXPECT_EQ(readFile("data/record.hlw"), "1\nGrim conquered Ardo\n");
-  EXPECT_NE(readFile("bulletins/scores.json").find("\"name\": \"Ardo\""), std::string::npos);
+  EXPECT_NE(readFile("bulletins/scores.json").find("{\"rank\": 3, "), std::string::npos)
+      << readFile("bulletins/scores.json");
   EXPECT_NE(run.out.find("The roster of data/characte.bak is back, 3 of 30 places taken; the "
                          "roster it replaced is now data/characte.bak. The news and the day's "
                          "fight records stay as they are.\n"),

@@ -294,8 +294,7 @@ class OwnerView {
     std::vector<char> buffer(16384);
     struct passwd entry {};
     struct passwd* found = nullptr;
-    if (::getpwuid_r(uid_, &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr) {
+    if (::getpwuid_r(uid_, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
       name_ = entry.pw_name;
       int count = 64;
       groups_.resize(static_cast<std::size_t>(count));
@@ -369,7 +368,8 @@ int needOf(const std::string& top, const std::string& name) {
     return name == "visits.lck" ? 6 : 4;
   }
   if (top == "text") {
-    const bool screen = std::find(SCREENFILES.begin(), SCREENFILES.end(), name) != SCREENFILES.end();
+    const bool screen =
+        std::find(SCREENFILES.begin(), SCREENFILES.end(), name) != SCREENFILES.end();
     return screen ? 4 : 6;
   }
   return 4;
@@ -451,7 +451,8 @@ void checkOwner(Checker& check, const std::string& base, const struct stat& game
       continue;
     }
     // chown -R leaves a link on the command line as it is: the folder it leads to.
-    const std::string mended = S_ISLNK(link.st_mode) ? std::filesystem::canonical(path).string() : path;
+    const std::string mended =
+        S_ISLNK(link.st_mode) ? std::filesystem::canonical(path).string() : path;
     bool chown = false;
     bool chmod = false;
     for (const Barred& b : barred) {
@@ -466,11 +467,11 @@ void checkOwner(Checker& check, const std::string& base, const struct stat& game
     const Barred& first = barred.front();
     const std::string more =
         barred.size() > 1 ? " and " + std::to_string(barred.size() - 1) + " more in it" : "";
-    const std::string line =
-        path + ": " + owner.name() + ", who owns the game folder, cannot " +
-        lacking(first.missing) + " " + (first.path == path ? "it" : first.path) + " (" +
-        OwnerView::userName(first.st.st_uid) + "'s, mode " + modeText(first.st.st_mode) + ")" +
-        more + "; mend with: " + mend;
+    const std::string line = path + ": " + owner.name() + ", who owns the game folder, cannot " +
+                             lacking(first.missing) + " " +
+                             (first.path == path ? "it" : first.path) + " (" +
+                             OwnerView::userName(first.st.st_uid) + "'s, mode " +
+                             modeText(first.st.st_mode) + ")" + more + "; mend with: " + mend;
     // A visit needs its data and screens; without the others it plays on.
     if (std::string_view(top) == "data" || std::string_view(top) == "text") {
       check.error(line);

@@ -9,8 +9,8 @@
 #include <vector>
 
 // The screen files of text/ that the game shows, the news among them.
-inline constexpr std::array<std::string_view, 5> SCREENFILES = {
-    "menu.hlw", "docs.hlw", "plug.hlw", "guards.hlw", "bullet.hlw"};
+inline constexpr std::array<std::string_view, 5> SCREENFILES = {"menu.hlw", "docs.hlw", "plug.hlw",
+                                                                "guards.hlw", "bullet.hlw"};
 
 // Checks the game folder FOLDER (holding data/ and text/) and writes one line per problem
 // to OUT, each naming the file, the line and what was expected, then a verdict. Errors

@@ -43,7 +43,8 @@ constexpr ValuedOption kLocal{"--local", "user name", "a caller's user name"};
 
 // A user name stands on one line of the parameter lines, as a board would write it.
 std::string userName(std::string_view name) {
-  const bool typeable = std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
+  const bool typeable =
+      std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
   if (name.find_first_not_of(' ') == std::string_view::npos || !typeable) {
     throw FatalError("--local needs a user name of letters, digits, blanks or signs, not \"" +
                      UTF8TEXT(name) + "\"");

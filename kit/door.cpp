@@ -83,9 +83,25 @@ void writeStraight(std::string_view text) {
 }  // namespace
 
 std::string LOCALPARAMLINES(const std::string& NAME, bool SYSOP) {
-  const std::string lines[kParamLines] = {
-      "1",  NAME, NAME, "", "0", "", "0", "", "80", "25", SYSOP ? "255" : "10", "0",
-      SYSOP ? "1" : "0", "1", "0", "3600", "", "", "sysop.log"};
+  const std::string lines[kParamLines] = {"1",
+                                          NAME,
+                                          NAME,
+                                          "",
+                                          "0",
+                                          "",
+                                          "0",
+                                          "",
+                                          "80",
+                                          "25",
+                                          SYSOP ? "255" : "10",
+                                          "0",
+                                          SYSOP ? "1" : "0",
+                                          "1",
+                                          "0",
+                                          "3600",
+                                          "",
+                                          "",
+                                          "sysop.log"};
   std::string text;
   for (const std::string& line : lines) {
     text += line + "\n";
@@ -118,6 +134,7 @@ bool DIREXIST(const std::string& ST_DIR) {
 }
 
 void IPORT() {
+  made.clear();
   UPDATETHESCREEN();
   CHECKHANGUP();
   TextFile f;

@@ -80,10 +80,9 @@ std::string MAKEKEY(const std::string& path, std::string& fault) {
 std::string READKEY(const std::string& path, std::string& fault) {
   TextFile f;
   if (!f.open(path)) {
-    fault = path + (errno == ENOENT
-                        ? ": cannot be opened (" + std::string(std::strerror(errno)) +
-                              "); make one with keygen"
-                        : ": cannot be read: " + std::string(std::strerror(errno)));
+    fault = path + (errno == ENOENT ? ": cannot be opened (" + std::string(std::strerror(errno)) +
+                                          "); make one with keygen"
+                                    : ": cannot be read: " + std::string(std::strerror(errno)));
     return "";
   }
   std::string secret(crypto_sign_SECRETKEYBYTES, '\0');

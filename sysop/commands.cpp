@@ -110,7 +110,6 @@ std::string typedPath(const Request& r, const std::string& path) {
   return path.starts_with('/') ? path : r.startedIn + "/" + path;
 }
 
-
 // The folder is fit to play, as the checker sees it, and the current folder, as it is a
 // visit's: the score bulletins are written there.
 void enter(const std::string& folder) {
@@ -278,9 +277,10 @@ PLAYERTYPE valueFor(const SYSOPFIELD& f, const std::string& value) {
 void checkSlayer(int i, const std::string& slayer) {
   const std::vector<int> named = heroesWhere([&](const PLAYERTYPE& h) { return h.NAME == slayer; });
   if (named.empty() || named.front() == i) {
-    refuse("KILLER: expected the user name of another hero on the roster (list shows them), "
-           "found \"" +
-           UTF8TEXT(slayer) + "\"");
+    refuse(
+        "KILLER: expected the user name of another hero on the roster (list shows them), "
+        "found \"" +
+        UTF8TEXT(slayer) + "\"");
   }
 }
 
@@ -398,8 +398,7 @@ void news(const Request& r, const SYSOPIO& io) {
     BLT[n] = k < r.words.size() ? newsLine(r.words[k]) : "";
     if (k < r.words.size() && BLT[n] != r.words[k]) {
       io.out << "Line " << n << " is longer than " << CRYMAX
-             << " characters (colour codes count) and is cut to \"" << shownNews(BLT[n])
-             << "\".\n";
+             << " characters (colour codes count) and is cut to \"" << shownNews(BLT[n]) << "\".\n";
     }
   }
   std::string lines;
@@ -456,8 +455,7 @@ void restore(const Request& r, const SYSOPIO& io) {
     WRITEROSTER();
     WRITEBULLETINS();
   }
-  io.out << "The roster of data/characte.bak is back, " << NUMBER_OF_PLAYERS << " of "
-         << MAXPLAYERS
+  io.out << "The roster of data/characte.bak is back, " << NUMBER_OF_PLAYERS << " of " << MAXPLAYERS
          << " places taken; the roster it replaced is now data/characte.bak. The news and the "
             "day's fight records stay as they are.\n";
   verdict(typedPath(r, r.folder), io);
@@ -476,8 +474,7 @@ void backup(const Request& r, const SYSOPIO& io) {
   }
   const std::string copy = DATEDFOLDER(dir);
   WRITEGAME(files, copy);
-  io.out << "The game's data (" << files.size() << " files) copied to " << UTF8TEXT(copy)
-         << "\n";
+  io.out << "The game's data (" << files.size() << " files) copied to " << UTF8TEXT(copy) << "\n";
 }
 
 // A new game folder from the installed demo game, never over anything.
@@ -499,8 +496,8 @@ void makeGame(const Request& r, const SYSOPIO& io) {
     }
   }
   WRITEGAME(GAMEFILES(demo), r.folder);
-  io.out << "A new game from the demo game of " << UTF8TEXT(demo) << " is in "
-         << UTF8TEXT(r.folder) << "\n";
+  io.out << "A new game from the demo game of " << UTF8TEXT(demo) << " is in " << UTF8TEXT(r.folder)
+         << "\n";
   verdict(r.folder, io);
 }
 

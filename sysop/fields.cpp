@@ -28,8 +28,7 @@ constexpr Explained kExplained[] = {
     {"STATUS", "", "1: slain by another hero since the last new day; 0: nothing to report", 0, 1},
     {"KILLER", "slayer",
      "the user name of the hero who last slew this one (kept while STATUS is 1)"},
-    {"STRENGTH", "", "a characteristic: the hero's blows land and hurt more",
-     kLeastCharacteristic},
+    {"STRENGTH", "", "a characteristic: the hero's blows land and hurt more", kLeastCharacteristic},
     {"INTELLIGENCE", "", "a characteristic (no fight reads it)", kLeastCharacteristic},
     {"LUCK", "", "a characteristic: blows against the hero land and hurt less",
      kLeastCharacteristic},
@@ -79,6 +78,9 @@ const std::vector<SYSOPFIELD>& SYSOPFIELDS() {
 std::string SYSOPRANGE(const SYSOPFIELD& FIELD) {
   if (FIELD.most == kNoEnd) {
     return WHOLE(FIELD.least) + " or more";
+  }
+  if (FIELD.most == FIELD.least + 1) {
+    return WHOLE(FIELD.least) + " or " + WHOLE(FIELD.most);
   }
   return "from " + WHOLE(FIELD.least) + " to " + WHOLE(FIELD.most);
 }

@@ -20,7 +20,7 @@ struct SYSOPFIELD {
 
 // Every field of the hero file, in its order.
 const std::vector<SYSOPFIELD>& SYSOPFIELDS();
-// The range of a number field as a sysop reads it: "from 1 to 28", "0 or more".
+// The range of a number field as a sysop reads it: "from 1 to 28", "0 or 1", "0 or more".
 std::string SYSOPRANGE(const SYSOPFIELD& FIELD);
 // The field called FIELD, by its own name or its alias, in any case; none when unknown.
 const SYSOPFIELD* SYSOPFIELDNAMED(std::string_view FIELD);

@@ -94,16 +94,18 @@ std::string DEMOFOLDER() {
 
 std::vector<GAMEFILE> GAMEFILES(const std::string& FOLDER) {
   std::vector<GAMEFILE> files;
-  readFolder(FOLDER, "data", [](const std::string& name) { return name != "visits.lck"; },
-             files);
+  readFolder(
+      FOLDER, "data", [](const std::string& name) { return name != "visits.lck"; }, files);
   readFolder(
       FOLDER, "text",
       [](const std::string& name) {
         return std::find(SCREENFILES.begin(), SCREENFILES.end(), name) != SCREENFILES.end();
       },
       files);
-  readFolder(FOLDER, "", [](const std::string& name) { return name == "league.ini"; }, files);
-  readFolder(FOLDER, "league", [](const std::string&) { return true; }, files);
+  readFolder(
+      FOLDER, "", [](const std::string& name) { return name == "league.ini"; }, files);
+  readFolder(
+      FOLDER, "league", [](const std::string&) { return true; }, files);
   return files;
 }
 

@@ -109,8 +109,9 @@ TEST(CheckCommandTest, AnUnknownOptionIsBadUsage) {
   EXPECT_EQ(bogus.out, "");
 }
 
-// A sysop makes a game, backs it up and restores it as root, as the guide shows, in a doors
-// folder the board's user owns; the board's user then plays there as before.
+// A sysop makes a game, posts news, backs it up, re-rolls and restores it as root, as the
+// guide shows, in a doors folder the board's user owns; the board's user plays there before
+// and after as ever.
 TEST(SysopCommandTest, AsRootOnTheBoardsFolderEveryCommandLeavesTheBoardItsOwn) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "giving files away needs root";
@@ -127,39 +128,57 @@ TEST(SysopCommandTest, AsRootOnTheBoardsFolderEveryCommandLeavesTheBoardItsOwn) 
   ASSERT_EQ(made.status, 0) << made.err;
   EXPECT_NE(made.out.find(game + ": playable (0 errors, 0 warnings)"), std::string::npos)
       << made.out;
+
+  // The board's user plays a visit: a new hero, saved, and the bulletins written.
+  std::ofstream(game + "/params.txt") << parameterFile({.user = "Tess"});
+  ::chown((game + "/params.txt").c_str(), kBoard, kBoard);
+  const auto visit = [&](bool newHero) {
+    PtyTerminal tess;
+    tess.user = kBoard;
+    if (newHero) {
+      caller::reachBattleCry(tess, game);
+      caller::giveBattleCry(tess, "Onward");
+      caller::passToCommandPrompt(tess);
+    } else {
+      caller::reachCommandPrompt(tess, game);
+    }
+    caller::quit(tess);
+    EXPECT_EQ(tess.waitExit(), 0) << tess.screenText();
+  };
+  visit(true);
+
   ASSERT_EQ(command(sysop + " news --yes 'Feast tonight'").status, 0);
   const Ran backedUp = command(sysop + " backup " + backups);
   ASSERT_EQ(backedUp.status, 0) << backedUp.err;
-  ASSERT_EQ(command(sysop + " restore --yes").status, 0);
+  ASSERT_EQ(command(sysop + " reroll --yes").status, 0);
+  const Ran restored = command(sysop + " restore --yes");
+  ASSERT_EQ(restored.status, 0) << restored.err;
   const std::string copiedTo = "copied to ";
   std::string copy = backedUp.out.substr(backedUp.out.find(copiedTo) + copiedTo.size());
   copy.pop_back();
   const std::string board = std::to_string(kBoard) + ":" + std::to_string(kBoard);
   for (const std::string& path :
        {game, game + "/data", game + "/data/characte.hlw", game + "/data/characte.bak",
-        game + "/data/visits.lck", game + "/text/bullet.hlw", game + "/bulletins",
-        game + "/bulletins/scores.html", copy, copy + "/data/characte.hlw"}) {
+        game + "/data/visits.lck", game + "/text/bullet.hlw", game + "/text/sysop.log",
+        game + "/bulletins", game + "/bulletins/scores.html", copy, copy + "/data",
+        copy + "/data/characte.hlw", copy + "/text/bullet.hlw"}) {
     EXPECT_EQ(ownerOf(path), board) << path;
   }
   const Ran checked = command(std::string(STORMHALLOW_CHECK_BIN) + " " + game);
   EXPECT_EQ(checked.status, 0) << checked.out;
 
-  // The board's user plays a visit there: it saves its hero and writes the bulletins.
-  std::ofstream(game + "/params.txt") << parameterFile({.user = "Tess"});
-  ::chown((game + "/params.txt").c_str(), kBoard, kBoard);
-  PtyTerminal tess;
-  tess.user = kBoard;
-  caller::reachBattleCry(tess, game);
-  caller::giveBattleCry(tess, "Onward");
-  caller::passToCommandPrompt(tess);
-  caller::quit(tess);
-  ASSERT_EQ(tess.waitExit(), 0) << tess.screenText();
+  // Tess is back, and plays on.
+  visit(false);
   std::ifstream log(game + "/text/sysop.log");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()),
-            "   #*#*# Tess Played Stormhallow.\n");
+            "   #*#*# Tess Played Stormhallow.\n   #*#*# Tess Played Stormhallow.\n");
   std::ifstream scores(game + "/bulletins/scores.json");
-  EXPECT_NE(std::string(std::istreambuf_iterator<char>(scores), std::istreambuf_iterator<char>())
-                .find("\"name\": \"Tess\""),
-            std::string::npos);
+  const std::string json((std::istreambuf_iterator<char>(scores)),
+                         std::istreambuf_iterator<char>());
+  EXPECT_NE(json.find("\"name\": \"Tess\""), std::string::npos) << json;
+  // The re-roll emptied the news; the backup keeps it.
+  std::ifstream news(copy + "/text/bullet.hlw");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(news), std::istreambuf_iterator<char>()),
+            "Feast tonight\n\n\n\n");
   std::filesystem::remove_all(doors);
 }

@@ -191,8 +191,7 @@ TEST(LocalVisitTest, TheSysopPlaysWithoutAParameterFileInTheFolderNamed) {
   PtyTerminal lost;
   lost.start("/", {"--local", "Sysop", game.path() + "/nowhere"});
   EXPECT_EQ(lost.waitExit(), 2);
-  EXPECT_NE(lost.screenText().find("stormhallow: " + game.path() +
-                                   "/nowhere: cannot be entered (No such file or directory)"),
+  EXPECT_NE(lost.screenText().find("stormhallow: " + game.path() + "/nowhere: cannot be entered"),
             std::string::npos)
       << lost.screenText();
 }

@@ -220,14 +220,12 @@ TEST_F(CheckTest, WhatTheFoldersOwnerCannotUseIsReportedWithItsMend) {
   EXPECT_EQ(report,
             "error: ./data: " + nobody + ", who owns the game folder, cannot write " +
                 "./data/visits.lck (root's, mode 0644); mend with: chown -R " + nobody + ":" +
-                ownerGroup() + " ./data\n" +
-                "error: ./text: " + nobody + ", who owns the game folder, cannot write " +
-                "./text/sysop.log (" + nobody + "'s, mode 0444); mend with: chmod -R u+rwX " +
-                "./text\n" +
+                ownerGroup() + " ./data\n" + "error: ./text: " + nobody +
+                ", who owns the game folder, cannot write " + "./text/sysop.log (" + nobody +
+                "'s, mode 0444); mend with: chmod -R u+rwX " + "./text\n" +
                 "warning: ./bulletins: " + nobody + ", who owns the game folder, cannot write " +
                 "it (root's, mode 0755) and 1 more in it; mend with: chown -R " + nobody + ":" +
-                ownerGroup() + " ./bulletins\n" +
-                ".: not playable (2 errors, 1 warning)\n");
+                ownerGroup() + " ./bulletins\n" + ".: not playable (2 errors, 1 warning)\n");
   // Mended as the lines say, the board's user plays again.
   GIVETOBOARD(folder);
   ::chmod("text/sysop.log", 0644);

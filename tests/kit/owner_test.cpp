@@ -16,8 +16,12 @@ TEST(FolderOfTest, TheFolderAPathLiesIn) {
     const char* path;
     const char* folder;
   } cases[] = {
-      {"data/characte.hlw", "data"}, {"characte.hlw", "."},  {"/srv/game/league/board.key", "/srv/game/league"},
-      {"/bulletins", "/"},           {"data/", "."},         {"bulletins//", "."},
+      {"data/characte.hlw", "data"},
+      {"characte.hlw", "."},
+      {"/srv/game/league/board.key", "/srv/game/league"},
+      {"/bulletins", "/"},
+      {"data/", "."},
+      {"bulletins//", "."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FOLDEROF(c.path), c.folder) << c.path;

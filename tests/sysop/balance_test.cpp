@@ -138,7 +138,8 @@ TEST_F(BalanceTest, ACommandLineNotUnderstoodOrABrokenFolderIsRefused) {
 // into the game folder, however the path reaches it.
 TEST_F(BalanceTest, AChartIsRefusedAtOnceInsideTheGameFolderOrWhereItCannotBeWritten) {
   const std::string roster = readFile("data/characte.hlw");
-  const std::string outside = fs::temp_directory_path() / ("stormhallow-link-" + std::to_string(::getpid()));
+  const std::string outside =
+      fs::temp_directory_path() / ("stormhallow-link-" + std::to_string(::getpid()));
   fs::create_symlink(folder + "/data/characte.hlw", outside);
   const std::string inGame = ", which the report never writes in; give a file elsewhere\n";
   const struct {
@@ -148,7 +149,8 @@ TEST_F(BalanceTest, AChartIsRefusedAtOnceInsideTheGameFolderOrWhereItCannotBeWri
   } cases[] = {
       {"--html", folder + "/data/characte.hlw",
        folder + "/data/characte.hlw: is in the game folder " + folder + inGame},
-      {"--svg", "data/../data/charts.svg", "data/../data/charts.svg: is in the game folder " + folder + inGame},
+      {"--svg", "data/../data/charts.svg",
+       "data/../data/charts.svg: is in the game folder " + folder + inGame},
       {"--html", "charts.html", "charts.html: is in the game folder " + folder + inGame},
       {"--html", outside, outside + ": is in the game folder " + folder + inGame},
       {"--svg", "/nonexistent/x.svg",

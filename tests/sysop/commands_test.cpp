@@ -130,7 +130,7 @@ TEST_F(SysopTest, SetTakesWhatTheGameWouldMakeAndRefusesTheRestWithTheRangeAsTyp
       {"strength", "5", kSysopRefused, "STRENGTH: expected the strength (6 or more)"},
       {"exp", "-1", kSysopRefused, "EXPERIENCE: expected the experience (0 or more)"},
       {"wins", "-2", kSysopRefused, "WINS: expected the wins (0 or more)"},
-      {"status", "2", kSysopRefused, "STATUS: expected the status (from 0 to 1), found \"2\""},
+      {"status", "2", kSysopRefused, "STATUS: expected the status (0 or 1), found \"2\""},
       {"visits", "4", kSysopRefused, "FLIGHTS: expected the visits left (from -32768 to 3)"},
       {"flights", "-32769", kSysopRefused, "expected the visits left (from -32768 to 3)"},
       {"shown", "", kSysopRefused, "PSEUDO: expected the shown name (1 to 30 letters"},
@@ -250,7 +250,9 @@ TEST_F(SysopTest, NewsIsFourLinesOfSixtyAsACallersEntryIs) {
 // The sysop's colour codes, as the sysop's own screens take them; anything else that is
 // no character a caller can type stays out of the file.
 TEST_F(SysopTest, NewsTakesTheColourCodesAndSaysWhenALineIsCut) {
-  const std::string coloured = "\x03" "2Feast\x01H\x01N tonight";
+  const std::string coloured =
+      "\x03"
+      "2Feast\x01H\x01N tonight";
   const Outcome run = sysop({"news", "--yes", coloured});
   ASSERT_EQ(run.status, kSysopDone) << run.err;
   EXPECT_EQ(readFile("text/bullet.hlw"), coloured + "\n\n\n\n");
@@ -258,7 +260,9 @@ TEST_F(SysopTest, NewsTakesTheColourCodesAndSaysWhenALineIsCut) {
   EXPECT_NE(readFile("bulletins/scores.json").find("\"Feast tonight\""), std::string::npos);
 
   // Cut at 60, never inside a code: the code that would lose its character goes too.
-  const std::string long59 = std::string(59, 'x') + "\x03" "2tail";
+  const std::string long59 = std::string(59, 'x') +
+                             "\x03"
+                             "2tail";
   const Outcome cut = sysop({"news", "--yes", "short", long59});
   ASSERT_EQ(cut.status, kSysopDone) << cut.err;
   EXPECT_EQ(readFile("text/bullet.hlw"), "short\n" + std::string(59, 'x') + "\n\n\n");
@@ -266,9 +270,9 @@ TEST_F(SysopTest, NewsTakesTheColourCodesAndSaysWhenALineIsCut) {
             "Line 2 is longer than 60 characters (colour codes count) and is cut to \"" +
                 std::string(59, 'x') + "\".");
 
-  for (const std::string& bad : {std::string("\x03"), std::string("end\x01"),
-                                 std::string("\x03\x07"), std::string("\x01Z"),
-                                 std::string("\x1b[2J")}) {
+  for (const std::string& bad :
+       {std::string("\x03"), std::string("end\x01"), std::string("\x03\x07"), std::string("\x01Z"),
+        std::string("\x1b[2J")}) {
     EXPECT_EQ(sysop({"news", "--yes", bad}).status, kSysopRefused) << ::testing::PrintToString(bad);
   }
   EXPECT_EQ(readFile("text/bullet.hlw"), "short\n" + std::string(59, 'x') + "\n\n\n");

@@ -87,9 +87,10 @@ TEST_F(FoldersTest, RestoreIsRefusedWithoutABackupWhileAnyoneIsInOrUnasked) {
   writeFile("data/characte.bak", "2\nAnna\n");
   const Outcome broken = sysop({"restore", "--yes"});
   EXPECT_EQ(broken.status, kSysopRefused);
-  EXPECT_NE(broken.err.find("data/characte.bak, line 3: the file ends where the shown name of hero 1 "
-                            "was expected; the roster stays as it is"),
-            std::string::npos)
+  EXPECT_NE(
+      broken.err.find("data/characte.bak, line 3: the file ends where the shown name of hero 1 "
+                      "was expected; the roster stays as it is"),
+      std::string::npos)
       << broken.err;
   writeFile("data/characte.bak", "0\n");
   {
@@ -118,14 +119,29 @@ TEST_F(FoldersTest, ABackupIsOneMomentOfWhatBringsTheGameBackInANewDatedFolder) 
   // The test clock: 12/11/26 at noon.
   const std::string copy = backups.path() + "/stormhallow-2026-12-11T1200";
   EXPECT_EQ(run.out, "The game's data (20 files) copied to " + copy + "\n");
-  EXPECT_EQ(filesUnder(copy),
-            (std::vector<std::string>{
-                "data",           "data/armor.hlw",  "data/characte.hlw", "data/date.hlw",
-                "data/experience.hlw", "data/junkm1.hlw", "data/junkm2.hlw", "data/junkm3.hlw",
-                "data/junkm4.hlw", "data/junkm5.hlw", "data/prices.hlw", "data/record.hlw",
-                "data/weapons.hlw", "league",        "league.ini",      "league/board.key",
-                "league/state.txt", "text",          "text/bullet.hlw", "text/docs.hlw",
-                "text/guards.hlw", "text/menu.hlw",  "text/plug.hlw"}));
+  EXPECT_EQ(filesUnder(copy), (std::vector<std::string>{"data",
+                                                        "data/armor.hlw",
+                                                        "data/characte.hlw",
+                                                        "data/date.hlw",
+                                                        "data/experience.hlw",
+                                                        "data/junkm1.hlw",
+                                                        "data/junkm2.hlw",
+                                                        "data/junkm3.hlw",
+                                                        "data/junkm4.hlw",
+                                                        "data/junkm5.hlw",
+                                                        "data/prices.hlw",
+                                                        "data/record.hlw",
+                                                        "data/weapons.hlw",
+                                                        "league",
+                                                        "league.ini",
+                                                        "league/board.key",
+                                                        "league/state.txt",
+                                                        "text",
+                                                        "text/bullet.hlw",
+                                                        "text/docs.hlw",
+                                                        "text/guards.hlw",
+                                                        "text/menu.hlw",
+                                                        "text/plug.hlw"}));
   EXPECT_EQ(contents(copy + "/data/characte.hlw"), kRoster);
   struct stat key {};
   ASSERT_EQ(::stat((copy + "/league/board.key").c_str(), &key), 0);
@@ -147,7 +163,8 @@ TEST_F(FoldersTest, ANewGameIsTheDemoInANewOrEmptyFolderAndTheCheckersVerdict) {
   const std::string game = place.path() + "/stormhallow";
   const Outcome run = sysopOn({game, "new"});
   ASSERT_EQ(run.status, kSysopDone) << run.err;
-  EXPECT_EQ(contents(game + "/data/weapons.hlw"), contents(std::string(DEMO_DIR) + "/data/weapons.hlw"));
+  EXPECT_EQ(contents(game + "/data/weapons.hlw"),
+            contents(std::string(DEMO_DIR) + "/data/weapons.hlw"));
   EXPECT_EQ(contents(game + "/text/menu.hlw"), contents(std::string(DEMO_DIR) + "/text/menu.hlw"));
   EXPECT_EQ(run.out, "A new game from the demo game of " + fs::canonical(DEMO_DIR).string() +
                          " is in " + game + "\n" + game + ": playable (0 errors, 0 warnings)\n");
@@ -195,9 +212,9 @@ TEST_F(FoldersTest, RunAsRootTheyLeaveTheBoardsUserEverythingItNeeds) {
   Scratch doors;
   GIVETOBOARD(doors.path());
   ASSERT_EQ(sysopOn({doors.path() + "/game", "new"}).status, kSysopDone);
-  for (const std::string& path : {std::string("/game"), std::string("/game/data"),
-                                  std::string("/game/data/characte.hlw"),
-                                  std::string("/game/text/menu.hlw")}) {
+  for (const std::string& path :
+       {std::string("/game"), std::string("/game/data"), std::string("/game/data/characte.hlw"),
+        std::string("/game/text/menu.hlw")}) {
     EXPECT_EQ(OWNEROF(doors.path() + path), kBoard) << path;
   }
 }

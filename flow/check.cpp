@@ -285,30 +285,55 @@ void checkSharing(Checker& check) {
   }
 }
 
+// The name and group of the user of this number, if the system knows one.
+bool lookUpUser(uid_t uid, std::string& name, gid_t& group) {
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+    return false;
+  }
+  name = entry.pw_name;
+  group = entry.pw_gid;
+  return true;
+}
+
+std::string userName(uid_t uid) {
+  std::string name;
+  gid_t group = 0;
+  return lookUpUser(uid, name, group) ? name : std::to_string(uid);
+}
+
+std::string groupName(gid_t gid) {
+  std::vector<char> buffer(16384);
+  struct group entry {};
+  struct group* found = nullptr;
+  return ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
+             ? std::string(entry.gr_name)
+             : std::to_string(gid);
+}
+
 // The board runs the game as the user who owns the game folder: what a visit, the score
 // bulletins or the league need in the folder, that user must be able to read and write,
 // whoever runs the checker. A sysop's command run as root once may have left it otherwise.
 class OwnerView {
  public:
-  explicit OwnerView(const struct stat& folder) : uid_(folder.st_uid), gid_(folder.st_gid) {
-    std::vector<char> buffer(16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(uid_, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr) {
-      name_ = entry.pw_name;
+  explicit OwnerView(const struct stat& folder) : uid_(folder.st_uid) {
+    gid_t own = folder.st_gid;
+    if (lookUpUser(uid_, name_, own)) {
       int count = 64;
       groups_.resize(static_cast<std::size_t>(count));
-      if (::getgrouplist(entry.pw_name, entry.pw_gid, groups_.data(), &count) < 0) {
+      if (::getgrouplist(name_.c_str(), own, groups_.data(), &count) < 0) {
         groups_.resize(static_cast<std::size_t>(count));
-        ::getgrouplist(entry.pw_name, entry.pw_gid, groups_.data(), &count);
+        ::getgrouplist(name_.c_str(), own, groups_.data(), &count);
       }
       groups_.resize(static_cast<std::size_t>(std::max(count, 0)));
     } else {
       // A user the system does not name: the folder's group stands for its own.
       name_ = std::to_string(uid_);
-      groups_ = {gid_};
+      groups_ = {own};
     }
-    group_ = groupName(gid_);
+    chownTo_ = name_ + ":" + groupName(folder.st_gid);
   }
 
   // What of read (4), write (2) and enter (1) the owner may do with a file of status st.
@@ -326,30 +351,13 @@ class OwnerView {
   }
   bool owns(const struct stat& st) const { return st.st_uid == uid_; }
   const std::string& name() const { return name_; }
-  std::string chownTo() const { return name_ + ":" + group_; }
-
-  static std::string userName(uid_t uid) {
-    std::vector<char> buffer(16384);
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    return ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
-               ? std::string(entry.pw_name)
-               : std::to_string(uid);
-  }
-  static std::string groupName(gid_t gid) {
-    std::vector<char> buffer(16384);
-    struct group entry {};
-    struct group* found = nullptr;
-    return ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
-               ? std::string(entry.gr_name)
-               : std::to_string(gid);
-  }
+  // OWNER:GROUP for chown: the folder's owner and its group.
+  const std::string& chownTo() const { return chownTo_; }
 
  private:
   uid_t uid_;
-  gid_t gid_;
   std::string name_;
-  std::string group_;
+  std::string chownTo_;
   std::vector<gid_t> groups_;
 };
 
@@ -451,14 +459,15 @@ void checkOwner(Checker& check, const std::string& base, const struct stat& game
       continue;
     }
     // chown -R leaves a link on the command line as it is: the folder it leads to.
+    std::error_code error;
     const std::string mended =
-        S_ISLNK(link.st_mode) ? std::filesystem::canonical(path).string() : path;
+        S_ISLNK(link.st_mode) ? std::filesystem::canonical(path, error).string() : path;
+    // Once the owner's, each needs what the owner's permission bits give.
     bool chown = false;
     bool chmod = false;
     for (const Barred& b : barred) {
       chown = chown || !owner.owns(b.st);
-      chmod = chmod || ((b.st.st_mode >> 6) & static_cast<unsigned>(b.needed)) !=
-                           static_cast<unsigned>(b.needed);
+      chmod = chmod || (b.needed & ~(static_cast<int>(b.st.st_mode >> 6) & 7)) != 0;
     }
     std::string mend = chown ? "chown -R " + owner.chownTo() + " " + mended : "";
     if (chmod) {
@@ -470,8 +479,8 @@ void checkOwner(Checker& check, const std::string& base, const struct stat& game
     const std::string line = path + ": " + owner.name() + ", who owns the game folder, cannot " +
                              lacking(first.missing) + " " +
                              (first.path == path ? "it" : first.path) + " (" +
-                             OwnerView::userName(first.st.st_uid) + "'s, mode " +
-                             modeText(first.st.st_mode) + ")" + more + "; mend with: " + mend;
+                             userName(first.st.st_uid) + "'s, mode " + modeText(first.st.st_mode) +
+                             ")" + more + "; mend with: " + mend;
     // A visit needs its data and screens; without the others it plays on.
     if (std::string_view(top) == "data" || std::string_view(top) == "text") {
       check.error(line);

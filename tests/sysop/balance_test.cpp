@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -95,8 +97,16 @@ TEST_F(BalanceTest, TheSameSeedGivesTheSameReport) {
 TEST_F(BalanceTest, AProgressLineOnlyWhereThereIsATerminal) {
   makeAreaOneUnwinnable();
   const Report shown = balance({"--careers", "2"}, true);
-  EXPECT_NE(shown.err.find("\rcareers 2 of 2, 0:0"), std::string::npos) << shown.err;
-  EXPECT_NE(shown.err.find("\rlevel bands 9 of 9, 0:0"), std::string::npos) << shown.err;
+  // The time taken is the machine's: only its form is the test's.
+  for (const char* step : {"\rcareers 2 of 2, ", "\rlevel bands 9 of 9, "}) {
+    const std::size_t at = shown.err.find(step);
+    ASSERT_NE(at, std::string::npos) << shown.err;
+    const std::string time = shown.err.substr(at + std::strlen(step), 4);
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(time[0])) && time[1] == ':' &&
+                std::isdigit(static_cast<unsigned char>(time[2])) &&
+                std::isdigit(static_cast<unsigned char>(time[3])))
+        << time;
+  }
   EXPECT_EQ(shown.err.back(), '\r');
   EXPECT_EQ(balance({"--careers", "2"}).err, "");
 }

@@ -83,30 +83,11 @@ void writeStraight(std::string_view text) {
 }  // namespace
 
 std::string LOCALPARAMLINES(const std::string& NAME, bool SYSOP) {
-  const std::string lines[kParamLines] = {"1",
-                                          NAME,
-                                          NAME,
-                                          "",
-                                          "0",
-                                          "",
-                                          "0",
-                                          "",
-                                          "80",
-                                          "25",
-                                          SYSOP ? "255" : "10",
-                                          "0",
-                                          SYSOP ? "1" : "0",
-                                          "1",
-                                          "0",
-                                          "3600",
-                                          "",
-                                          "",
-                                          "sysop.log"};
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line + "\n";
-  }
-  return text;
+  // The user number, the user name and full name, no call sign, age, sex, gold or last
+  // call; a screen of 80 x 25; the security level, the co-sysop, sysop, colour and remote
+  // flags; the time left; no folders (always text/ and data/); the log.
+  return "1\n" + NAME + "\n" + NAME + "\n\n0\n\n0\n\n80\n25\n" +
+         (SYSOP ? "255\n0\n1\n" : "10\n0\n0\n") + "1\n0\n3600\n\n\nsysop.log\n";
 }
 
 // One byte a read: the keys typed after the last line are not the parameter file's.

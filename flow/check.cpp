@@ -1,9 +1,15 @@
 #include "flow/check.h"
 
+#include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -11,10 +17,12 @@
 #include <vector>
 
 #include "combat/areas.h"
+#include "kit/cp437.h"
 #include "kit/crt.h"
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/textfile.h"
+#include "kit/version.h"
 #include "league/config.h"
 #include "store/daily.h"
 #include "store/herofile.h"
@@ -24,8 +32,6 @@
 #include "store/tables.h"
 
 namespace {
-constexpr const char* kScreens[] = {"menu.hlw", "docs.hlw", "plug.hlw", "guards.hlw", "bullet.hlw"};
-
 class Checker {
  public:
   explicit Checker(std::ostream& out) : out_(out) {}
@@ -223,8 +229,8 @@ void checkMonsters(Checker& check) {
 }
 
 void checkScreens(Checker& check) {
-  for (const char* screen : kScreens) {
-    const std::string path = GFILESPATH + screen;
+  for (const std::string_view screen : SCREENFILES) {
+    const std::string path = GFILESPATH + std::string(screen);
     TextFile f;
     if (!f.open(path)) {
       check.warning(path + ": missing: the game shows \"File not found.\" in its place");
@@ -279,6 +285,211 @@ void checkSharing(Checker& check) {
   }
 }
 
+// The name and group of the user of this number, if the system knows one.
+bool lookUpUser(uid_t uid, std::string& name, gid_t& group) {
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) {
+    return false;
+  }
+  name = entry.pw_name;
+  group = entry.pw_gid;
+  return true;
+}
+
+std::string userName(uid_t uid) {
+  std::string name;
+  gid_t group = 0;
+  return lookUpUser(uid, name, group) ? name : std::to_string(uid);
+}
+
+std::string groupName(gid_t gid) {
+  std::vector<char> buffer(16384);
+  struct group entry {};
+  struct group* found = nullptr;
+  return ::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
+             ? std::string(entry.gr_name)
+             : std::to_string(gid);
+}
+
+// The board runs the game as the user who owns the game folder: what a visit, the score
+// bulletins or the league need in the folder, that user must be able to read and write,
+// whoever runs the checker. A sysop's command run as root once may have left it otherwise.
+class OwnerView {
+ public:
+  explicit OwnerView(const struct stat& folder) : uid_(folder.st_uid) {
+    gid_t own = folder.st_gid;
+    if (lookUpUser(uid_, name_, own)) {
+      int count = 64;
+      groups_.resize(static_cast<std::size_t>(count));
+      if (::getgrouplist(name_.c_str(), own, groups_.data(), &count) < 0) {
+        groups_.resize(static_cast<std::size_t>(count));
+        ::getgrouplist(name_.c_str(), own, groups_.data(), &count);
+      }
+      groups_.resize(static_cast<std::size_t>(std::max(count, 0)));
+    } else {
+      // A user the system does not name: the folder's group stands for its own.
+      name_ = std::to_string(uid_);
+      groups_ = {own};
+    }
+    chownTo_ = name_ + ":" + groupName(folder.st_gid);
+  }
+
+  // What of read (4), write (2) and enter (1) the owner may do with a file of status st.
+  int allowed(const struct stat& st) const {
+    if (uid_ == 0) {
+      return 7;
+    }
+    if (st.st_uid == uid_) {
+      return static_cast<int>(st.st_mode >> 6) & 7;
+    }
+    if (std::find(groups_.begin(), groups_.end(), st.st_gid) != groups_.end()) {
+      return static_cast<int>(st.st_mode >> 3) & 7;
+    }
+    return static_cast<int>(st.st_mode) & 7;
+  }
+  bool owns(const struct stat& st) const { return st.st_uid == uid_; }
+  const std::string& name() const { return name_; }
+  // OWNER:GROUP for chown: the folder's owner and its group.
+  const std::string& chownTo() const { return chownTo_; }
+
+ private:
+  uid_t uid_;
+  std::string name_;
+  std::string chownTo_;
+  std::vector<gid_t> groups_;
+};
+
+// A file or folder its owner cannot use as the game needs it.
+struct Barred {
+  std::string path;
+  struct stat st;
+  int missing;  // of read (4), write (2), enter (1)
+  int needed;
+};
+
+// What the game needs of a file in one of its folders: to read it, and to write the
+// hero lock file and the sysop logs (every file of text/ but the screens).
+int needOf(const std::string& top, const std::string& name) {
+  if (top == "data") {
+    return name == "visits.lck" ? 6 : 4;
+  }
+  if (top == "text") {
+    const bool screen =
+        std::find(SCREENFILES.begin(), SCREENFILES.end(), name) != SCREENFILES.end();
+    return screen ? 4 : 6;
+  }
+  return 4;
+}
+
+// Every file and folder under path that the owner cannot use as the game needs; links
+// are judged by what they lead to, and a folder behind one is not entered.
+void findBarred(const OwnerView& owner, const std::string& top, const std::string& path,
+                std::vector<Barred>& barred) {
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) {
+    return;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && !name.ends_with(".tmp")) {
+      names.push_back(name);
+    }
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    const std::string child = path + "/" + name;
+    struct stat link {};
+    struct stat st {};
+    if (::lstat(child.c_str(), &link) != 0 || ::stat(child.c_str(), &st) != 0) {
+      continue;
+    }
+    const bool folder = S_ISDIR(st.st_mode);
+    const int needed = folder ? 7 : needOf(top, name);
+    if (const int missing = needed & ~owner.allowed(st)) {
+      barred.push_back({child, st, missing, needed});
+    }
+    if (folder && !S_ISLNK(link.st_mode)) {
+      findBarred(owner, top, child, barred);
+    }
+  }
+}
+
+std::string lacking(int missing) {
+  std::vector<std::string> verbs;
+  for (const auto& [bit, verb] : {std::pair{4, "read"}, {2, "write"}, {1, "enter"}}) {
+    if ((missing & bit) != 0) {
+      verbs.emplace_back(verb);
+    }
+  }
+  std::string text = verbs[0];
+  for (std::size_t i = 1; i < verbs.size(); ++i) {
+    text += (i + 1 == verbs.size() ? " or " : ", ") + verbs[i];
+  }
+  return text;
+}
+
+std::string modeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// One line for each of the game's folders that holds anything its owner cannot use,
+// naming the first and the command that gives the owner back every file in it.
+void checkOwner(Checker& check, const std::string& base, const struct stat& game) {
+  const OwnerView owner(game);
+  for (const char* top : {"data", "text", "bulletins", "league"}) {
+    const std::string path = base + top;
+    struct stat link {};
+    struct stat st {};
+    if (::lstat(path.c_str(), &link) != 0 || ::stat(path.c_str(), &st) != 0 ||
+        !S_ISDIR(st.st_mode)) {
+      continue;
+    }
+    std::vector<Barred> barred;
+    if (const int missing = 7 & ~owner.allowed(st)) {
+      barred.push_back({path, st, missing, 7});
+    }
+    findBarred(owner, top, path, barred);
+    if (barred.empty()) {
+      continue;
+    }
+    // chown -R leaves a link on the command line as it is: the folder it leads to.
+    std::error_code error;
+    const std::string mended =
+        S_ISLNK(link.st_mode) ? std::filesystem::canonical(path, error).string() : path;
+    // Once the owner's, each needs what the owner's permission bits give.
+    bool chown = false;
+    bool chmod = false;
+    for (const Barred& b : barred) {
+      chown = chown || !owner.owns(b.st);
+      chmod = chmod || (b.needed & ~(static_cast<int>(b.st.st_mode >> 6) & 7)) != 0;
+    }
+    std::string mend = chown ? "chown -R " + owner.chownTo() + " " + mended : "";
+    if (chmod) {
+      mend += (mend.empty() ? "" : " && ") + std::string("chmod -R u+rwX ") + mended;
+    }
+    const Barred& first = barred.front();
+    const std::string more =
+        barred.size() > 1 ? " and " + std::to_string(barred.size() - 1) + " more in it" : "";
+    const std::string line = path + ": " + owner.name() + ", who owns the game folder, cannot " +
+                             lacking(first.missing) + " " +
+                             (first.path == path ? "it" : first.path) + " (" +
+                             userName(first.st.st_uid) + "'s, mode " + modeText(first.st.st_mode) +
+                             ")" + more + "; mend with: " + mend;
+    // A visit needs its data and screens; without the others it plays on.
+    if (std::string_view(top) == "data" || std::string_view(top) == "text") {
+      check.error(line);
+    } else {
+      check.warning(line);
+    }
+  }
+}
+
 // A league.ini with faults leaves the game without its league, but playable.
 void checkLeague(Checker& check, const std::string& base) {
   LEAGUECONFIG league;
@@ -297,16 +508,22 @@ int CHECKFOLDER(const std::string& FOLDER, std::ostream& OUT) {
   RESETSTATE();
   DATAPATH = base + "data/";
   GFILESPATH = base + "text/";
-  if (!DIREXIST(FOLDER.empty() ? "." : FOLDER)) {
+  struct stat game {};
+  if (::stat((FOLDER.empty() ? "." : FOLDER).c_str(), &game) != 0 || !S_ISDIR(game.st_mode)) {
     check.error(FOLDER + ": not a folder");
   } else {
+    // The owner's own view is the owner's check below; another user's (root's, a board
+    // user's of the folder's group) is this.
+    const bool byOwner = ::geteuid() == game.st_uid;
     const std::string data = base + "data";
     if (!DIREXIST(data)) {
       check.error(data +
                   ": missing: it holds the roster, the tables, the monsters and the game day");
     } else {
-      checkWritable(check, data, "the roster, the game day and the fight records");
-      checkHeroLocks(check);
+      if (!byOwner) {
+        checkWritable(check, data, "the roster, the game day and the fight records");
+        checkHeroLocks(check);
+      }
       checkRoster(check);
       checkTables(check);
       checkDay(check);
@@ -318,11 +535,39 @@ int CHECKFOLDER(const std::string& FOLDER, std::ostream& OUT) {
     if (!DIREXIST(text)) {
       check.warning(text + ": missing: every screen would show \"File not found.\"");
     } else {
-      checkWritable(check, text, "the news and the sysop log");
+      if (!byOwner) {
+        checkWritable(check, text, "the news and the sysop log");
+      }
       checkScreens(check);
     }
     checkSharing(check);
+    checkOwner(check, base, game);
     checkLeague(check, base);
   }
   return check.verdict(FOLDER);
+}
+
+int CHECKCOMMAND(const std::vector<std::string>& ARGS, std::ostream& OUT, std::ostream& ERR) {
+  constexpr const char* kUsage =
+      "usage: stormhallow-check [FOLDER]\n"
+      "       stormhallow-check --help | --version\n"
+      "Reads every data and screen file of the game folder FOLDER (by default the\n"
+      "current one) and reports every problem. Exit status 0: playable.\n";
+  const std::string first = ARGS.empty() ? "" : ARGS[0];
+  if (ARGS.size() == 1 && first == "--version") {
+    OUT << VERSIONLINE("stormhallow-check") << "\n";
+    return 0;
+  }
+  if (ARGS.size() == 1 && (first == "-h" || first == "--help")) {
+    OUT << kUsage;
+    return 0;
+  }
+  // A folder whose name starts with a dash is written ./-name.
+  if (ARGS.size() > 1 || first.starts_with("-")) {
+    ERR << "stormhallow-check: "
+        << (ARGS.size() > 1 ? "one folder only" : "unknown option \"" + UTF8TEXT(first) + "\"")
+        << " (see --help)\n";
+    return 2;
+  }
+  return CHECKFOLDER(ARGS.empty() ? "." : first, OUT);
 }

@@ -1,7 +1,12 @@
 #include "flow/entry.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #include "flow/options.h"
 #include "flow/visit.h"
@@ -16,6 +21,13 @@
 namespace {
 void reportFatal(const char* message) {
   std::fprintf(stderr, "stormhallow: %s\n", message);
+}
+
+// A local visit plays in the game folder it names, or in the current folder.
+void enterFolder(const std::string& folder) {
+  if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+    FATAL(folder, 0, std::string("cannot be entered (") + std::strerror(errno) + ")");
+  }
 }
 }  // namespace
 
@@ -57,13 +69,17 @@ int STORMHALLOW(int argc, char** argv) {
       return SHOWVERSION("stormhallow");
     }
     STARTRANDOM(options.random);
+    if (options.local) {
+      enterFolder(options.folder);
+      PARAMLINES = LOCALPARAMLINES(*options.local, options.sysop);
+    }
   } catch (const FatalError& error) {
     // Before the terminal or any file is touched.
     reportFatal(error.what());
     return kFatalStatus;
   }
   PARAMFN = options.paramFile;
-  if (PARAMFN.empty()) {
+  if (PARAMFN.empty() && !options.local) {
     // Before the terminal is set up, so that lines typed by hand show as they are typed.
     PARAMLINES = READPARAMLINES();
   }

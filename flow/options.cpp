@@ -1,16 +1,23 @@
 #include "flow/options.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "kit/cp437.h"
 #include "kit/ending.h"
 
 const char* const USAGE =
     "usage: stormhallow [--charset NAME] [--random fixed|system] [PARAMETER-FILE]\n"
+    "       stormhallow [--charset NAME] [--random fixed|system] --local NAME [--sysop]\n"
+    "                   [FOLDER]\n"
     "       stormhallow --help | --version\n"
     "Runs one caller's visit to Stormhallow in the game folder that is the current\n"
     "folder. PARAMETER-FILE is the 19-line parameter file, DOOR32.SYS or DOOR.SYS;\n"
     "without it the 19 lines are read from standard input.\n"
     "\n"
+    "  --local NAME    a visit in this terminal as the caller NAME, with no parameter\n"
+    "                  file, in the game folder FOLDER (by default the current one)\n"
+    "  --sysop         the local caller is the sysop\n"
     "  --charset NAME  how the PC characters of the screens reach the caller:\n"
     "                    cp437  as they are, for PC-character terminals\n"
     "                    utf8   as UTF-8\n"
@@ -32,6 +39,18 @@ struct ValuedOption {
 
 constexpr ValuedOption kCharset{"--charset", "character set", "cp437, utf8 or ascii"};
 constexpr ValuedOption kRandom{"--random", "random source", "fixed or system"};
+constexpr ValuedOption kLocal{"--local", "user name", "a caller's user name"};
+
+// A user name stands on one line of the parameter lines, as a board would write it.
+std::string userName(std::string_view name) {
+  const bool typeable =
+      std::all_of(name.begin(), name.end(), [](char c) { return c >= 32 && c <= 126; });
+  if (name.find_first_not_of(' ') == std::string_view::npos || !typeable) {
+    throw FatalError("--local needs a user name of letters, digits, blanks or signs, not \"" +
+                     UTF8TEXT(name) + "\"");
+  }
+  return std::string(name);
+}
 
 // The value of `option` when argv[i] is that option (moving i past a separate value);
 // none when argv[i] is another option.
@@ -73,12 +92,19 @@ Options READOPTIONS(int argc, char** argv) {
       options.charset = known(kCharset, *name, CHARSETNAMED(*name));
     } else if (auto start = valueOf(kRandom, argc, argv, i)) {
       options.random = known(kRandom, *start, RANDOMSTARTNAMED(*start));
+    } else if (auto user = valueOf(kLocal, argc, argv, i)) {
+      options.local = userName(*user);
+    } else if (arg == "--sysop") {
+      options.sysop = true;
     } else {
       throw FatalError("unknown option " + std::string(arg) + " (see --help)");
     }
   }
+  if (options.sysop && !options.local) {
+    throw FatalError("--sysop is for a local visit: --local NAME --sysop");
+  }
   if (i < argc) {
-    options.paramFile = argv[i];
+    (options.local ? options.folder : options.paramFile) = argv[i];
   }
   return options;
 }

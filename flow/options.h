@@ -13,6 +13,11 @@ struct Options {
   bool help = false;
   bool version = false;
   std::string paramFile;  // empty: the parameter lines come from standard input
+  // A local visit, played without a parameter file: the caller's user name, the sysop or
+  // not, and the game folder to play in (empty: the current folder).
+  std::optional<std::string> local;
+  bool sysop = false;
+  std::string folder;
 };
 
 // Reads the command line. An option the game does not know, or a value it does not know

@@ -1,6 +1,9 @@
 #include "flow/visit.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -99,6 +102,24 @@ void login() {
   // Its place is taken at once: another newcomer may have taken the last one meanwhile.
   if (!SAVENEWHERO()) {
     QUICKEXIT();
+  }
+}
+
+// A start in a folder without a roster (the game started in the wrong folder) can play
+// nothing: it leaves the folder as it found it.
+void leaveNoTraceWithoutRoster() {
+  struct stat roster {};
+  if (::lstat((DATAPATH + "characte.hlw").c_str(), &roster) != 0 && errno == ENOENT) {
+    UNDOSTART();
+  }
+}
+
+void readRoster() {
+  try {
+    READROSTER();
+  } catch (const FatalError&) {
+    leaveNoTraceWithoutRoster();
+    throw;
   }
 }
 
@@ -277,9 +298,10 @@ void MAINPROGRAM() {
   NL();
   SHOWNEWS();
   if (HANGUP) {
+    leaveNoTraceWithoutRoster();
     RETURN();
   }
-  READROSTER();
+  readRoster();
   login();
   if (PLAYER[B].STATUS == 1) {
     NL();

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "kit/console.h"
 #include "kit/crt.h"
 #include "kit/display.h"
 #include "kit/dropfile.h"
 #include "kit/ending.h"
+#include "kit/owner.h"
 #include "kit/random.h"
 #include "kit/textfile.h"
 
@@ -31,6 +33,8 @@ std::string PARAMLINES;
 
 namespace {
 constexpr std::size_t kPathMax = 80;
+// What this start made, oldest first.
+std::vector<std::string> made;
 constexpr int kParamLines = 19;
 
 unsigned char readByte(TextFile& f, const char* what) {
@@ -78,6 +82,14 @@ void writeStraight(std::string_view text) {
 }
 }  // namespace
 
+std::string LOCALPARAMLINES(const std::string& NAME, bool SYSOP) {
+  // The user number, the user name and full name, no call sign, age, sex, gold or last
+  // call; a screen of 80 x 25; the security level, the co-sysop, sysop, colour and remote
+  // flags; the time left; no folders (always text/ and data/); the log.
+  return "1\n" + NAME + "\n" + NAME + "\n\n0\n\n0\n\n80\n25\n" +
+         (SYSOP ? "255\n0\n1\n" : "10\n0\n0\n") + "1\n0\n3600\n\n\nsysop.log\n";
+}
+
 // One byte a read: the keys typed after the last line are not the parameter file's.
 std::string READPARAMLINES() {
   CHECKHANGUP();
@@ -103,6 +115,7 @@ bool DIREXIST(const std::string& ST_DIR) {
 }
 
 void IPORT() {
+  made.clear();
   UPDATETHESCREEN();
   CHECKHANGUP();
   TextFile f;
@@ -122,23 +135,42 @@ void IPORT() {
   if (THISUSER.LINELEN < 3) {
     THISUSER.LINELEN = 80;
   }
-  if (!DIREXIST("data")) {
-    ::mkdir("data", 0777);
-  }
-  if (!DIREXIST("text")) {
-    ::mkdir("text", 0777);
+  for (const char* folder : {"data", "text"}) {
+    if (!DIREXIST(folder) && MAKEFOLDER(folder)) {
+      STARTMADE(folder);
+    }
   }
   GFILESPATH = "text/";
   DATAPATH = "data/";
   SYSOPFFN = ("text/" + SYSOPFFN).substr(0, kPathMax);
+  bool madeLog = false;
+  if (!OPENLOG(&madeLog)) {
+    FATAL(SYSOPFFN, 0, "the sysop log can neither be appended to nor created");
+  }
+  if (madeLog) {
+    STARTMADE(SYSOPFFN);
+  }
+  TIMEON = TIMER();
+}
+
+bool OPENLOG(bool* MADE) {
+  struct stat log {};
+  const bool fresh = ::lstat(SYSOPFFN.c_str(), &log) != 0;
   SYSOPF = std::fopen(SYSOPFFN.c_str(), "a");
   if (SYSOPF == nullptr) {
     SYSOPF = std::fopen(SYSOPFFN.c_str(), "w");
   }
   if (SYSOPF == nullptr) {
-    FATAL(SYSOPFFN, 0, "the sysop log can neither be appended to nor created");
+    return false;
   }
-  TIMEON = TIMER();
+  // A log that a sysop's own run begins must take the board's visits' lines too.
+  if (fresh) {
+    OWNLIKE(::fileno(SYSOPF), FOLDEROF(SYSOPFFN));
+  }
+  if (MADE != nullptr) {
+    *MADE = fresh;
+  }
+  return true;
 }
 
 void SL1(std::string_view I) {
@@ -160,6 +192,19 @@ void CLOSELOG() {
   }
 }
 
+void STARTMADE(const std::string& PATH) {
+  made.push_back(PATH);
+}
+
+void UNDOSTART() {
+  for (auto path = made.rbegin(); path != made.rend(); ++path) {
+    if (::unlink(path->c_str()) != 0 && errno == EISDIR) {
+      ::rmdir(path->c_str());
+    }
+  }
+  made.clear();
+}
+
 void RESETKIT() {
   HANGUP = 0;
   ADDTOFORE = 0;
@@ -173,5 +218,6 @@ void RESETKIT() {
   CLOSELOG();
   PARAMFN.clear();
   PARAMLINES.clear();
+  made.clear();
   RESETRANDOM();
 }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "kit/ending.h"
+#include "kit/owner.h"
 
 namespace {
 bool slurp(std::FILE* f, std::string& out) {
@@ -223,14 +224,6 @@ std::string linkText(const std::string& path) {
   FATAL(path, 0, std::string("cannot be written (") + std::strerror(error) + ")");
 }
 
-// Keeps the old file's owner and group as far as this process may: only root may give a
-// file away, and others only to a group of their own. What cannot be kept is no reason
-// to lose the save.
-void keepOwner(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  }
-}
 }  // namespace
 
 std::string SAVETARGET(const std::string& path) {
@@ -261,8 +254,11 @@ void SAVEFILE(const std::string& path, const std::string& contents, bool DURABLE
   if (fd < 0) {
     cannotWrite(path, errno);
   }
+  // The old file's owner and group are kept; a new file takes those of its folder.
   if (existed) {
-    keepOwner(fd, old);
+    GIVEOWNER(fd, old.st_uid, old.st_gid);
+  } else {
+    OWNLIKE(fd, FOLDEROF(target));
   }
   // After the owner: giving a file away clears its set-id bits.
   bool ok = !existed || ::fchmod(fd, old.st_mode & 07777) == 0;

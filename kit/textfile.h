@@ -47,7 +47,8 @@ class TextFile {
 };
 
 // Replaces a file whole: the new text goes to a temporary file beside it, is flushed to
-// disk and renamed over the old one, which keeps its owner, group and permissions. A file
+// disk and renamed over the old one, which keeps its owner, group and permissions (a new
+// file takes the owner and group of its folder, as far as this process may give it). A file
 // reached through symbolic links is replaced where they lead, and the links stay. A
 // failure is fatal and leaves the old file as it was. A file the game can make again
 // anytime need not be DURABLE: it is not flushed to disk first, so a crash of the machine

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "kit/ending.h"
+#include "kit/owner.h"
 #include "kit/version.h"
 #include "league/config.h"
 #include "league/exchange.h"
@@ -47,7 +47,7 @@ std::string absoluteFolder(const std::string& folder) {
 
 int keygen(const std::string& folder, const std::string& keyFile, std::ostream& out,
            std::ostream& err) {
-  ::mkdir((folder + "league").c_str(), 0777);
+  MAKEFOLDER(folder + "league");
   std::string fault;
   const std::string key = MAKEKEY(keyFile, fault);
   if (key.empty()) {

@@ -16,6 +16,7 @@
 
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "kit/owner.h"
 #include "kit/textfile.h"
 #include "league/board.h"
 #include "league/keys.h"
@@ -40,7 +41,7 @@ std::string badFolder(const LEAGUECONFIG& league) {
 }
 
 void makeFolder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+  if (!MAKEFOLDER(path) && errno != EEXIST) {
     FATAL(path, 0, std::string("cannot be made (") + std::strerror(errno) + ")");
   }
 }
@@ -201,9 +202,8 @@ void refuse(const LEAGUECONFIG& league, int inbound, const std::string& name,
                            (moved ? ", kept as league/bad/" + kept : "") + ": " + why;
   report << line << "\n";
   SYSOPFFN = league.SYSOPLOG;
-  SYSOPF = std::fopen(SYSOPFFN.c_str(), "a");
   // A log that cannot be opened must not stop the rest of the inbound: the report has it.
-  if (SYSOPF != nullptr) {
+  if (OPENLOG()) {
     SYSOPLOG(line);
     CLOSELOG();
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "kit/owner.h"
 #include "kit/textfile.h"
 
 namespace {
@@ -63,7 +64,9 @@ std::string MAKEKEY(const std::string& path, std::string& fault) {
                              : std::string("cannot be created (") + std::strerror(errno) + ")");
     return "";
   }
-  // Whatever the umask, the secret is its owner's alone.
+  // Whatever the umask, the secret is its owner's alone: the board's, who owns its folder,
+  // even when root made it.
+  OWNLIKE(fd, FOLDEROF(path));
   const bool ok = ::fchmod(fd, 0600) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
   const int error = errno;
   if (::close(fd) != 0 || !ok) {
@@ -77,7 +80,9 @@ std::string MAKEKEY(const std::string& path, std::string& fault) {
 std::string READKEY(const std::string& path, std::string& fault) {
   TextFile f;
   if (!f.open(path)) {
-    fault = path + ": cannot be opened (" + std::strerror(errno) + "); make one with keygen";
+    fault = path + (errno == ENOENT ? ": cannot be opened (" + std::string(std::strerror(errno)) +
+                                          "); make one with keygen"
+                                    : ": cannot be read: " + std::string(std::strerror(errno)));
     return "";
   }
   std::string secret(crypto_sign_SECRETKEYBYTES, '\0');

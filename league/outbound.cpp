@@ -1,7 +1,6 @@
 #include "league/outbound.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "kit/ending.h"
+#include "kit/owner.h"
 #include "kit/textfile.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::string hex(int value, int digits) {
 }
 
 bool makeFolder(const std::string& path) {
-  return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+  return MAKEFOLDER(path) || errno == EEXIST;
 }
 
 // The busy flag of a node, made ours: another program's is waited for.
@@ -30,6 +30,8 @@ bool takeBusy(const std::string& flag, int waitMs, std::string& fault) {
   for (int waited = 0;; waited += kPollMs) {
     const int fd = ::open(flag.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
+      // The mailer's to remove if this run never comes back for it.
+      OWNLIKE(fd, FOLDEROF(flag));
       const std::string pid = std::to_string(::getpid()) + "\n";
       [[maybe_unused]] const ssize_t n = ::write(fd, pid.data(), pid.size());
       ::close(fd);

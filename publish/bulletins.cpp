@@ -14,6 +14,7 @@
 #include "kit/crt.h"
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "kit/owner.h"
 #include "kit/textfile.h"
 #include "league/board.h"
 #include "league/config.h"
@@ -63,7 +64,7 @@ void publish(const SCOREBOARD& board, BulletinFormat format, const std::string& 
 }
 
 void makeFolder() {
-  if (::mkdir(kFolder, 0777) == 0) {
+  if (MAKEFOLDER(kFolder)) {
     return;
   }
   const int error = errno;

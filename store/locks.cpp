@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include "kit/door.h"
 #include "kit/ending.h"
 #include "kit/lockwait.h"
+#include "kit/owner.h"
 
 namespace {
 int folderFd = -1;
@@ -58,18 +58,6 @@ off_t heroByte(const std::string& name) {
   return static_cast<off_t>(hash & ((std::uint64_t{1} << 62) - 1));
 }
 
-// A lock file that a sysop's own first visit makes must serve the board's user too: it
-// gets the owner of the data folder, as far as this user may give it.
-void giveToFolderOwner(int fd) {
-  struct stat folder {};
-  if (::stat(DATAPATH.c_str(), &folder) != 0) {
-    return;
-  }
-  // Only root may give a file away; anyone else keeps it, and the folder is theirs anyway.
-  const int ignored = fchown(fd, folder.st_uid, folder.st_gid);
-  (void)ignored;
-}
-
 // The lock file, opened once a visit; -1 without a data folder, where there is nothing to
 // guard and the readers report what is missing.
 int heroLocks() {
@@ -78,7 +66,9 @@ int heroLocks() {
   }
   heroFd = ::open(heroLockFile().c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (heroFd >= 0) {
-    giveToFolderOwner(heroFd);
+    // A lock file that a sysop's own first visit makes must serve the board's user too.
+    OWNLIKE(heroFd, DATAPATH);
+    STARTMADE(heroLockFile());
   } else if (errno == EEXIST) {
     heroFd = ::open(heroLockFile().c_str(), O_RDWR | O_CLOEXEC);
   }

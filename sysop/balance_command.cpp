@@ -1,6 +1,13 @@
 #include "sysop/balance_command.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -8,6 +15,7 @@
 #include "kit/clock.h"
 #include "kit/cp437.h"
 #include "kit/ending.h"
+#include "kit/owner.h"
 #include "kit/random.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
@@ -28,6 +36,8 @@ const char* const BALANCEUSAGE =
     "  --html FILE   one page with both charts and both tables\n";
 
 namespace {
+namespace fs = std::filesystem;
+
 constexpr int kDefaultCareers = 25;
 constexpr int kMostCareers = 100000;
 
@@ -128,6 +138,38 @@ class ProgressLine {
   double start_ = CLOCK->steadySeconds();
 };
 
+// A chart goes where it can be written, known before the long play, and never into the
+// game folder, whose files the report must leave as they are (links and ".." resolved).
+void checkOutput(const std::string& option, const std::string& file, const std::string& game) {
+  const std::string named = option + " " + UTF8TEXT(file) + ": ";
+  std::string target;
+  try {
+    target = SAVETARGET(file);
+  } catch (const FatalError& e) {
+    throw Usage{named + e.what()};
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    throw Usage{named + "is a folder; give a file"};
+  }
+  std::error_code error;
+  const fs::path folder = fs::canonical(FOLDEROF(target), error);
+  if (error) {
+    throw Usage{named + "its folder " + UTF8TEXT(FOLDEROF(target)) + " cannot be reached (" +
+                error.message() + ")"};
+  }
+  const fs::path home = fs::canonical(game, error);
+  const auto [end, ignored] = std::mismatch(home.begin(), home.end(), folder.begin(), folder.end());
+  if (!error && end == home.end()) {
+    throw Usage{named + "is in the game folder " + UTF8TEXT(game) +
+                ", which the report never writes in; give a file elsewhere"};
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw Usage{named + "cannot be written in " + UTF8TEXT(folder.string()) + " (" +
+                std::strerror(errno) + ")"};
+  }
+}
+
 BALANCE play(const Request& r, std::ostream& err, bool progressLine) {
   ProgressLine progress(err, progressLine);
   return PLAYBALANCE(r.folder, r.careers, r.seed,
@@ -157,6 +199,16 @@ int BALANCECOMMAND(const std::vector<std::string>& ARGS, std::ostream& OUT, std:
   std::ostringstream report;
   if (CHECKFOLDER(r.folder, report) != 0) {
     ERR << report.str();
+    return 2;
+  }
+  try {
+    for (const auto& [option, file] : {std::pair{"--svg", r.svg}, {"--html", r.html}}) {
+      if (!file.empty()) {
+        checkOutput(option, file, r.folder);
+      }
+    }
+  } catch (const Usage& usage) {
+    ERR << "stormhallow-balance: " << usage.message << "\n";
     return 2;
   }
   try {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string_view>
@@ -12,8 +14,10 @@
 #include "flow/check.h"
 #include "flow/reroll.h"
 #include "kit/cp437.h"
+#include "kit/display.h"
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "kit/owner.h"
 #include "kit/text.h"
 #include "kit/textfile.h"
 #include "kit/version.h"
@@ -24,6 +28,7 @@
 #include "store/state.h"
 #include "store/tables.h"
 #include "sysop/fields.h"
+#include "sysop/folders.h"
 #include "sysop/listing.h"
 
 const char* const SYSOPUSAGE =
@@ -35,10 +40,15 @@ const char* const SYSOPUSAGE =
     "  set NAME FIELD VALUE   changes one field (FIELD as `show` names it, or its alias)\n"
     "  delete NAME            takes a hero off the roster\n"
     "  news LINE...           replaces the news with up to four lines of 60 characters\n"
+    "                         (colour codes allowed: Ctrl-C or Ctrl-A and a character)\n"
     "  reroll                 re-rolls the game: no heroes, fight records or news\n"
+    "  restore                brings back the roster kept as data/characte.bak\n"
+    "  backup DIR             copies the game's data into a new dated folder in DIR\n"
+    "  new                    makes FOLDER, new or empty, a game from the installed demo\n"
     "NAME is a hero's user name, or its shown name. --yes answers the question of delete,\n"
-    "news and reroll (needed without a terminal); --json prints list and show as JSON.\n"
-    "Exit status: 0 done, 1 refused, 2 a wrong command line or a folder not playable.\n";
+    "news, reroll and restore (needed without a terminal); --json prints list and show as\n"
+    "JSON. Exit status: 0 done, 1 refused or not done, 2 a wrong command line or a folder\n"
+    "not playable.\n";
 
 namespace {
 // Why a command stops: the status, and the one line that says so.
@@ -54,6 +64,7 @@ struct Request {
   std::vector<std::string> words;
   bool yes = false;
   bool json = false;
+  std::string startedIn;  // the sysop's current folder, where relative paths start
 };
 
 [[noreturn]] void refuse(const std::string& message) {
@@ -89,7 +100,14 @@ Request parse(const std::vector<std::string>& args) {
   r.folder = plain[0];
   r.command = plain[1];
   r.words.assign(plain.begin() + 2, plain.end());
+  std::error_code error;
+  r.startedIn = std::filesystem::current_path(error).string();
   return r;
+}
+
+// A path the sysop typed, as it was meant from the folder the command was started in.
+std::string typedPath(const Request& r, const std::string& path) {
+  return path.starts_with('/') ? path : r.startedIn + "/" + path;
 }
 
 // The folder is fit to play, as the checker sees it, and the current folder, as it is a
@@ -212,14 +230,19 @@ bool typeable(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c <= 126; });
 }
 
-// The value as the hero file's reader takes it, into a scratch hero.
-PLAYERTYPE valueFor(const HEROFIELD& field, const std::string& value) {
+// The value read into a scratch hero as the hero file's reader takes it, and refused when
+// the game's own rules would never make it, quoted as it was typed.
+PLAYERTYPE valueFor(const SYSOPFIELD& f, const std::string& value) {
+  const HEROFIELD& field = *f.field;
   PLAYERTYPE scratch;
   const std::string expected = std::string(field.name) + ": expected " + std::string(field.what);
+  const std::string found = ", found \"" + UTF8TEXT(value) + "\"";
   if (field.form == HEROFORM::kText) {
-    if (value.size() > field.longest || !typeable(value)) {
-      refuse(expected + " (at most " + std::to_string(field.longest) +
-             " letters, digits, blanks or signs), found \"" + UTF8TEXT(value) + "\"");
+    // Every hero shows by a name.
+    const std::size_t fewest = field.text == &PLAYERTYPE::PSEUDO ? 1 : 0;
+    if (value.size() < fewest || value.size() > field.longest || !typeable(value)) {
+      refuse(expected + " (" + (fewest > 0 ? std::to_string(fewest) + " to " : "at most ") +
+             std::to_string(field.longest) + " letters, digits, blanks or signs)" + found);
     }
     scratch.*field.text = value;
     return scratch;
@@ -227,17 +250,38 @@ PLAYERTYPE valueFor(const HEROFIELD& field, const std::string& value) {
   if (value.find_first_not_of(" \t") == std::string::npos) {
     refuse(expected + ", found nothing");
   }
-  TextFile f;
-  f.openText(value, "");
-  try {
-    READHEROFIELD(f, field, scratch, "");
-    if (!f.readLine(value.size()).empty() || !f.eof()) {
-      refuse(expected + " (one number), found \"" + UTF8TEXT(value) + "\"");
+  auto read = [&](const std::function<void(TextFile&)>& reader) {
+    TextFile t;
+    t.openText(value, "");
+    try {
+      reader(t);
+      if (!t.readLine(value.size()).empty() || !t.eof()) {
+        refuse(expected + " (one number)" + found);
+      }
+    } catch (const FatalError& e) {
+      refuse(std::string(field.name) + ": " + e.what());
     }
-  } catch (const FatalError& e) {
-    refuse(std::string(field.name) + ": " + e.what());
+  };
+  double number = 0;
+  read([&](TextFile& t) { number = t.readReal(std::string(field.what)); });
+  // As the hero file will hold it.
+  const double held = field.form == HEROFORM::kWhole ? std::round(number) : ROUND(number);
+  if (held < f.least || held > f.most) {
+    refuse(expected + " (" + SYSOPRANGE(f) + ")" + found);
   }
+  read([&](TextFile& t) { READHEROFIELD(t, field, scratch, ""); });
   return scratch;
+}
+
+// A slayer is another hero of the roster, by user name.
+void checkSlayer(int i, const std::string& slayer) {
+  const std::vector<int> named = heroesWhere([&](const PLAYERTYPE& h) { return h.NAME == slayer; });
+  if (named.empty() || named.front() == i) {
+    refuse(
+        "KILLER: expected the user name of another hero on the roster (list shows them), "
+        "found \"" +
+        UTF8TEXT(slayer) + "\"");
+  }
 }
 
 void copyField(const HEROFIELD& field, const PLAYERTYPE& from, PLAYERTYPE& to) {
@@ -263,14 +307,17 @@ void set(const Request& r, const SYSOPIO& io) {
     misused(std::string(f->field->name) + " is the login key and cannot be set");
   }
   const HEROFIELD& field = *f->field;
-  const PLAYERTYPE value = valueFor(field, r.words[2]);
+  const PLAYERTYPE value = valueFor(*f, r.words[2]);
   std::string was;
   std::string now;
   std::string shown;
   changeHero(lookUp(r.words[0]), "changed", [&](int i) {
     shown = PLAYER[i].PSEUDO;
-    if (field.text == &PLAYERTYPE::KILLER && PLAYER[i].STATUS != 1) {
-      refuse("KILLER is kept only while STATUS is 1: set STATUS first");
+    if (field.text == &PLAYERTYPE::KILLER) {
+      if (PLAYER[i].STATUS != 1) {
+        refuse("KILLER is kept only while STATUS is 1: set STATUS first");
+      }
+      checkSlayer(i, value.KILLER);
     }
     was = HEROFIELDTEXT(field, PLAYER[i]);
     copyField(field, value, PLAYER[i]);
@@ -298,21 +345,65 @@ void remove(const Request& r, const SYSOPIO& io) {
          << " places are taken.\n";
 }
 
+// The news may hold what a caller can type and, as the sysop's own screens may, the
+// game's colour codes: Ctrl-C or Ctrl-A and the character that says what it does.
+bool newsText(std::string_view line) {
+  for (std::size_t c = 0; c < line.size(); ++c) {
+    if (ISCOLOURCODE(line[c])) {
+      if (c + 1 == line.size() || !typeable(line.substr(c + 1, 1)) ||
+          COLOURCODE(line[c], line[c + 1]).kind == ColourCode::kNothing) {
+        return false;
+      }
+      ++c;
+    } else if (!typeable(line.substr(c, 1))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A news line of 60 characters at most, as a caller's entry is; colour codes count, and
+// none is cut in half.
+std::string newsLine(const std::string& line) {
+  std::size_t end = std::min(line.size(), CRYMAX);
+  for (std::size_t c = 0; c < end; c += ISCOLOURCODE(line[c]) ? 2 : 1) {
+    if (ISCOLOURCODE(line[c]) && c + 1 == end) {
+      end = c;
+    }
+  }
+  return line.substr(0, end);
+}
+
+// A news line for the sysop's terminal: the colour codes as ^C and ^A, as the guide
+// writes them.
+std::string shownNews(std::string_view line) {
+  std::string shown;
+  for (char c : line) {
+    shown += c == '\x03' ? "^C" : c == '\x01' ? "^A" : std::string(1, c);
+  }
+  return shown;
+}
+
 void news(const Request& r, const SYSOPIO& io) {
   for (std::size_t n = 0; n < r.words.size(); ++n) {
-    if (!typeable(r.words[n])) {
+    if (!newsText(r.words[n])) {
       refuse("line " + std::to_string(n + 1) +
-             " of the news holds a character a caller cannot type: only letters, digits, blanks "
-             "and signs");
+             " of the news holds a character a caller cannot type and that is no colour code: "
+             "only letters, digits, blanks, signs, and Ctrl-C or Ctrl-A with the character of "
+             "a colour");
     }
   }
   for (int n = 1; n <= 4; ++n) {
     const std::size_t k = static_cast<std::size_t>(n - 1);
-    BLT[n] = k < r.words.size() ? r.words[k].substr(0, CRYMAX) : "";
+    BLT[n] = k < r.words.size() ? newsLine(r.words[k]) : "";
+    if (k < r.words.size() && BLT[n] != r.words[k]) {
+      io.out << "Line " << n << " is longer than " << CRYMAX
+             << " characters (colour codes count) and is cut to \"" << shownNews(BLT[n]) << "\".\n";
+    }
   }
   std::string lines;
   for (int n = 1; n <= 4; ++n) {
-    lines += std::to_string(n) + "> " + BLT[n] + "\n";
+    lines += std::to_string(n) + "> " + shownNews(BLT[n]) + "\n";
   }
   if (!r.yes && io.terminal) {
     io.out << lines;
@@ -333,12 +424,90 @@ void reroll(const Request& r, const SYSOPIO& io) {
   io.out << said;
 }
 
+// The checker's verdict on a folder changed as a whole: its report, and refused when it
+// is not playable.
+void verdict(const std::string& folder, const SYSOPIO& io) {
+  if (CHECKFOLDER(folder, io.out) != 0) {
+    refuse(UTF8TEXT(folder) + " is not playable as it stands: see the lines above");
+  }
+}
+
+// The roster the last save replaced, back in its place: the one it replaces becomes the
+// backup, so that a restore is undone by another.
+void restore(const Request& r, const SYSOPIO& io) {
+  confirm(r, io, "Bring back the roster kept as data/characte.bak in place of the roster now?");
+  {
+    FolderLock lock;
+    if (OTHERVISITS()) {
+      refuse("Heroes walk the streets of Esmor just now; the roster is not restored.");
+    }
+    READROSTER();
+    TextFile backup;
+    if (!backup.open(DATAPATH + "characte.bak")) {
+      refuse("data/characte.bak: cannot be opened (" + std::string(std::strerror(errno)) +
+             "): there is no backup roster to bring back");
+    }
+    try {
+      NUMBER_OF_PLAYERS = READHEROES(backup, PLAYER);
+    } catch (const FatalError& e) {
+      refuse(std::string(e.what()) + "; the roster stays as it is");
+    }
+    WRITEROSTER();
+    WRITEBULLETINS();
+  }
+  io.out << "The roster of data/characte.bak is back, " << NUMBER_OF_PLAYERS << " of " << MAXPLAYERS
+         << " places taken; the roster it replaced is now data/characte.bak. The news and the "
+            "day's fight records stay as they are.\n";
+  verdict(typedPath(r, r.folder), io);
+}
+
+// A copy of one moment of the game, taken while callers play.
+void backup(const Request& r, const SYSOPIO& io) {
+  const std::string dir = typedPath(r, r.words[0]);
+  if (!DIREXIST(dir)) {
+    refuse(UTF8TEXT(r.words[0]) + ": no such folder to keep the backup in");
+  }
+  std::vector<GAMEFILE> files;
+  {
+    FolderLock lock;
+    files = GAMEFILES(".");
+  }
+  const std::string copy = DATEDFOLDER(dir);
+  WRITEGAME(files, copy);
+  io.out << "The game's data (" << files.size() << " files) copied to " << UTF8TEXT(copy) << "\n";
+}
+
+// A new game folder from the installed demo game, never over anything.
+void makeGame(const Request& r, const SYSOPIO& io) {
+  const std::string demo = DEMOFOLDER();
+  if (demo.empty()) {
+    refuse("the demo game is not found beside this program or where it was installed");
+  }
+  std::error_code error;
+  if (!MAKEFOLDER(r.folder)) {
+    if (errno != EEXIST) {
+      refuse(UTF8TEXT(r.folder) + ": cannot be made (" + std::strerror(errno) + ")");
+    }
+    if (!std::filesystem::is_directory(r.folder, error) ||
+        !std::filesystem::is_empty(r.folder, error)) {
+      refuse(UTF8TEXT(r.folder) +
+             ": not an empty folder; a game is made only in a new or empty folder, so that "
+             "nothing is ever copied over");
+    }
+  }
+  WRITEGAME(GAMEFILES(demo), r.folder);
+  io.out << "A new game from the demo game of " << UTF8TEXT(demo) << " is in " << UTF8TEXT(r.folder)
+         << "\n";
+  verdict(r.folder, io);
+}
+
 struct Command {
   std::string_view name;
   std::size_t fewest;
   std::size_t most;
   std::string_view arguments;
   void (*run)(const Request&, const SYSOPIO&);
+  bool inGame = true;  // works in a game folder fit to play, entered first
 };
 
 constexpr Command kCommands[] = {
@@ -348,6 +517,9 @@ constexpr Command kCommands[] = {
     {"delete", 1, 1, " NAME", remove},
     {"news", 1, 4, " LINE... (one to four lines)", news},
     {"reroll", 0, 0, "", reroll},
+    {"restore", 0, 0, "", restore},
+    {"backup", 1, 1, " DIR", backup},
+    {"new", 0, 0, "", makeGame, false},
 };
 
 const Command& commandOf(const Request& r) {
@@ -375,7 +547,9 @@ int run(const std::vector<std::string>& args, const SYSOPIO& io) {
   try {
     const Request r = parse(args);
     const Command& c = commandOf(r);
-    enter(r.folder);
+    if (c.inGame) {
+      enter(r.folder);
+    }
     c.run(r, io);
     return kSysopDone;
   } catch (const Stop& stop) {
@@ -386,8 +560,9 @@ int run(const std::vector<std::string>& args, const SYSOPIO& io) {
     }
     return stop.status;
   } catch (const FatalError& e) {
+    // A file that cannot be read or written: the command is not done.
     io.err << "stormhallow-sysop: " << e.what() << "\n";
-    return kSysopUsage;
+    return kSysopRefused;
   }
 }
 }  // namespace

@@ -15,8 +15,9 @@ struct SYSOPIO {
   bool terminal;  // standard input is a terminal: a change that asks, asks there
 };
 
-// Exit statuses: done; refused (a hero in a visit, no such hero, a value out of range);
-// a command line not understood, or a game folder that is not playable.
+// Exit statuses: done; refused or not done (a hero in a visit, no such hero, a value out of
+// range, a file that cannot be written); a command line not understood, or a game folder
+// that is not playable.
 constexpr int kSysopDone = 0;
 constexpr int kSysopRefused = 1;
 constexpr int kSysopUsage = 2;

@@ -93,6 +93,24 @@ TEST_F(InstallTest, AVisitInAGameFolderMadeFromTheInstalledDemo) {
   EXPECT_EQ(run(shellWord(prefix + "/games/stormhallow-check") + " " + shellWord(game)), 0);
 }
 
+// The guide's one command for a new game finds the demo in the installation, from the
+// program's own place.
+TEST_F(InstallTest, ANewGameFolderFromTheInstalledDemoInOneCommand) {
+  const std::string game = prefix + "/srv/doors/stormhallow";
+  fs::create_directories(prefix + "/srv/doors");
+  const std::string out = prefix + "/out.txt";
+  const int status = std::system((shellWord(prefix + "/games/stormhallow-sysop") + " " +
+                                  shellWord(game) + " new >" + shellWord(out) + " 2>&1")
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << contents(out);
+  EXPECT_EQ(contents(out), "A new game from the demo game of " + prefix +
+                               "/share/stormhallow is in " + game + "\n" + game +
+                               ": playable (0 errors, 0 warnings)\n");
+  EXPECT_EQ(contents(game + "/text/menu.hlw"),
+            contents(prefix + "/share/stormhallow/text/menu.hlw"));
+  EXPECT_FALSE(fs::exists(game + "/terminfo"));
+}
+
 namespace {
 // The revision of the source folder when it is the top of a git checkout, empty otherwise.
 std::string checkoutRevision() {

@@ -5,10 +5,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/game_folder.h"
 #include "tests/e2e/terminal.h"
+#include "tests/support/parameter_file.h"
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -163,4 +166,25 @@ TEST_F(StartupTest, AFatalDataErrorIsReportedAfterTheTerminalIsGivenBack) {
   EXPECT_TRUE(term.modesAsBefore());
   EXPECT_NE(term.screenText().find("characte.hlw, line 1"), std::string::npos) << term.screenText();
   EXPECT_EQ(game.read("data/characte.hlw"), "many\n");
+}
+
+// Started in the wrong folder the game has no roster, and so nothing to play: it says so,
+// ends with the status of a fatal error, and leaves the folder as it found it.
+TEST(WrongFolderTest, AStartWithoutARosterLeavesNothingBehind) {
+  char pattern[] = "/tmp/stormhallow-wrong-XXXXXX";
+  const std::string folder = ::mkdtemp(pattern);
+  std::ofstream(folder + "/params.txt") << parameterFile({.user = "Tess"});
+  PtyTerminal term;
+  term.start(folder, {"params.txt"});
+  ASSERT_TRUE(term.answer("[Pause]", " ")) << term.screenText();
+  EXPECT_EQ(term.waitExit(), 2);
+  EXPECT_NE(term.screenText().find("characte.hlw: cannot be opened (No such file or directory)"),
+            std::string::npos)
+      << term.screenText();
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"params.txt"});
+  std::filesystem::remove_all(folder);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -161,4 +162,36 @@ TEST_F(VisitTest, ASaveThatFailsIsReportedAndLeavesTheOldRoster) {
       << term.screenText();
   EXPECT_EQ(game.read("data/characte.hlw"), kReturningRoster);
   EXPECT_EQ(game.read("data/date.hlw"), day);
+}
+
+// The sysop's own test visit: no parameter file to write, started from anywhere with the
+// game folder named, and nothing left but what a visit writes.
+TEST(LocalVisitTest, TheSysopPlaysWithoutAParameterFileInTheFolderNamed) {
+  GameFolder game;
+  PtyTerminal term;
+  caller::reachBattleCry(term, "/", {"--local", "Sysop", "--sysop", game.path()});
+  caller::giveBattleCry(term, "Hail");
+  caller::passToCommandPrompt(term);
+  ASSERT_TRUE(term.answer("Command (?):", "?")) << term.screenText();
+  EXPECT_TRUE(term.waitFor("SysOp's please press (@) if you wish to reroll the game!"))
+      << term.screenText();
+  quit(term);
+  ASSERT_EQ(term.waitExit(), 0) << term.screenText();
+  EXPECT_EQ(game.read("text/sysop.log"), "   #*#*# Sysop Played Stormhallow.\n");
+  EXPECT_EQ(game.read("data/characte.hlw").rfind("1\nSysop\nSysop\nHail\n0\n", 0), 0u)
+      << game.read("data/characte.hlw");
+  std::vector<std::string> top;
+  for (const auto& entry : std::filesystem::directory_iterator(game.path())) {
+    top.push_back(entry.path().filename().string());
+  }
+  std::sort(top.begin(), top.end());
+  EXPECT_EQ(top, (std::vector<std::string>{"bulletins", "data", "text"}));
+
+  // A folder that is not there stops it before the terminal is touched.
+  PtyTerminal lost;
+  lost.start("/", {"--local", "Sysop", game.path() + "/nowhere"});
+  EXPECT_EQ(lost.waitExit(), 2);
+  EXPECT_NE(lost.screenText().find("stormhallow: " + game.path() + "/nowhere: cannot be entered"),
+            std::string::npos)
+      << lost.screenText();
 }

@@ -1,15 +1,31 @@
 // The installation checker on a small game folder, broken one fault at a time.
 #include "flow/check.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "tests/support/board_user.h"
 #include "tests/support/world.h"
 
 namespace {
+// The board's user and group as the checker names them.
+std::string ownerName() {
+  const passwd* user = ::getpwuid(kBoardUid);
+  return user != nullptr ? user->pw_name : std::to_string(kBoardUid);
+}
+std::string ownerGroup() {
+  const group* g = ::getgrgid(kBoardGid);
+  return g != nullptr ? g->gr_name : std::to_string(kBoardGid);
+}
+
 std::string lines(int n, const std::string& line) {
   std::string text;
   for (int i = 0; i < n; ++i) {
@@ -179,6 +195,66 @@ TEST_F(CheckTest, AMissingDataFolderIsAnErrorAMissingTextFolderAWarning) {
   EXPECT_EQ(check("nowhere", report), 1);
   EXPECT_EQ(report, "error: nowhere: not a folder\nnowhere: not playable (1 error, 0 warnings)\n");
 }
+// Root checks a board's folder: what root's own commands once made there, the board's
+// user cannot write, and the checker names it with the command that mends it.
+TEST_F(CheckTest, WhatTheFoldersOwnerCannotUseIsReportedWithItsMend) {
+  if (!RUNNINGASROOT()) {
+    GTEST_SKIP() << "giving files away needs root";
+  }
+  writeGame();
+  writeFile("data/visits.lck", "");
+  writeFile("bulletins/scores.ans", "");
+  writeFile("text/sysop.log", "");
+  GIVETOBOARD(folder);
+  // Made by root, as a command run by root used to make them.
+  for (const auto& [path, mode] :
+       {std::pair{"data/visits.lck", 0644}, {"bulletins", 0755}, {"bulletins/scores.ans", 0600}}) {
+    ::chown(path, 0, 0);
+    ::chmod(path, static_cast<mode_t>(mode));
+  }
+  // The owner's own, but not for the owner to write.
+  ::chmod("text/sysop.log", 0444);
+  const std::string nobody = ownerName();
+  std::string report;
+  EXPECT_EQ(check(".", report), 1);
+  EXPECT_EQ(report,
+            "error: ./data: " + nobody + ", who owns the game folder, cannot write " +
+                "./data/visits.lck (root's, mode 0644); mend with: chown -R " + nobody + ":" +
+                ownerGroup() + " ./data\n" + "error: ./text: " + nobody +
+                ", who owns the game folder, cannot write " + "./text/sysop.log (" + nobody +
+                "'s, mode 0444); mend with: chmod -R u+rwX " + "./text\n" +
+                "warning: ./bulletins: " + nobody + ", who owns the game folder, cannot write " +
+                "it (root's, mode 0755) and 1 more in it; mend with: chown -R " + nobody + ":" +
+                ownerGroup() + " ./bulletins\n" + ".: not playable (2 errors, 1 warning)\n");
+  // Mended as the lines say, the board's user plays again.
+  GIVETOBOARD(folder);
+  ::chmod("text/sysop.log", 0644);
+  EXPECT_EQ(check(".", report), 0);
+  EXPECT_EQ(report, ".: playable (0 errors, 0 warnings)\n");
+}
+
+TEST_F(CheckTest, TheCommandLineTakesOneFolderAndNoUnknownOption) {
+  writeGame();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{}, 0, ""},
+      {{"."}, 0, ""},
+      {{"--bogus"}, 2, "stormhallow-check: unknown option \"--bogus\" (see --help)\n"},
+      {{"-x"}, 2, "stormhallow-check: unknown option \"-x\" (see --help)\n"},
+      {{".", "data"}, 2, "stormhallow-check: one folder only (see --help)\n"},
+      {{"--help"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(CHECKCOMMAND(c.args, out, err), c.status) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(err.str(), c.err) << ::testing::PrintToString(c.args);
+  }
+}
+
 // A league.ini with faults is told, and the folder still plays, without its league.
 TEST_F(CheckTest, ALeagueFileWithFaultsIsWarned) {
   writeGame();

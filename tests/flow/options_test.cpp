@@ -88,8 +88,37 @@ TEST(OptionsTest, WhatTheGameDoesNotKnowIsNamed) {
       {{"--random"}, "--random needs a name: fixed or system"},
       {{"--randomly", "p"}, "unknown option --randomly (see --help)"},
       {{"--colour", "params.txt"}, "unknown option --colour (see --help)"},
+      {{"--local"}, "--local needs a name: a caller's user name"},
+      {{"--local="}, "--local needs a user name of letters, digits, blanks or signs, not \"\""},
+      {{"--local", "Two\nlines"},
+       "--local needs a user name of letters, digits, blanks or signs, not \"Two\u25d9lines\""},
+      {{"--sysop", "params.txt"}, "--sysop is for a local visit: --local NAME --sysop"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(failure(c.args), c.message) << ::testing::PrintToString(c.args);
+  }
+}
+
+// The sysop's own visit: a user name in place of a parameter file, and the game folder to
+// play in.
+TEST(OptionsTest, ALocalVisitNamesItsCallerAndItsFolder) {
+  const struct {
+    std::vector<std::string> args;
+    std::string local;
+    bool sysop;
+    std::string folder;
+  } cases[] = {
+      {{"--local", "Sysop"}, "Sysop", false, ""},
+      {{"--local=Tess the Bold", "--sysop", "/srv/game"}, "Tess the Bold", true, "/srv/game"},
+      {{"--sysop", "--local", "Tess", "game"}, "Tess", true, "game"},
+      {{"--random=system", "--local", "Tess", "--charset", "utf8", "game"}, "Tess", false, "game"},
+  };
+  for (const auto& c : cases) {
+    const Options options = read(c.args);
+    ASSERT_TRUE(options.local) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(*options.local, c.local);
+    EXPECT_EQ(options.sysop, c.sysop);
+    EXPECT_EQ(options.folder, c.folder);
+    EXPECT_EQ(options.paramFile, "");
   }
 }

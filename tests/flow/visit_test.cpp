@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,64 @@ TEST_F(VisitTest, AHangUpBeforeTheRosterIsReadWritesNothing) {
   EXPECT_EQ(readFile("data/characte.hlw"), rosterFile({{.name = "Anna"}}));
   EXPECT_EQ(readFile("data/date.hlw"), "12/10/26\n");
   EXPECT_EQ(sysopLog(), "");
+}
+
+// Everything in the game folder but the parameter file, by path.
+std::vector<std::string> leftIn(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string path = std::filesystem::relative(entry.path(), folder).string();
+    if (path != "params.txt") {
+      found.push_back(path);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Started in the wrong folder, where there is no roster, the game can play nothing: it
+// leaves the folder as it found it, however the start ends.
+TEST_F(VisitTest, AStartWithoutARosterLeavesTheFolderAsItWas) {
+  const struct {
+    const char* what;
+    bool gameFolders;  // data/ and text/ were there, with a log
+    bool hangUp;
+  } cases[] = {
+      {"an empty folder", false, false},
+      {"an empty folder, the caller gone first", false, true},
+      {"a game folder without its roster", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("data");
+    std::filesystem::remove_all("text");
+    std::vector<std::string> before;
+    if (c.gameFolders) {
+      writeFile("data/weapons.hlw", "");
+      writeFile("text/sysop.log", "   #*#*# Anna Played Stormhallow.\n");
+      before = {"data", "data/weapons.hlw", "text", "text/sysop.log"};
+    }
+    if (c.hangUp) {
+      screen.hangupHere();
+    }
+    testing::internal::CaptureStderr();
+    // The credits' pause is the last key a start without a roster reads.
+    const int status = visit("Anna", c.hangUp ? "" : " ");
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.hangUp ? 0 : kFatalStatus);
+    if (!c.hangUp) {
+      EXPECT_NE(report.find("data/characte.hlw: cannot be opened (No such file or directory)"),
+                std::string::npos)
+          << report;
+    }
+    EXPECT_EQ(leftIn(folder), before);
+  }
+  // Where the roster is, what the start made stays: the lock file for the next visit.
+  installGame(rosterFile({{.name = "Anna"}}));
+  screen.hangupHere();
+  EXPECT_EQ(visit("Anna"), 0);
+  EXPECT_TRUE(exists("data/visits.lck"));
+  EXPECT_TRUE(exists("text/sysop.log"));
 }
 
 TEST_F(VisitTest, AHangUpDuringTheBattleCrySavesTheNewHeroUnlogged) {

@@ -268,3 +268,19 @@ TEST_F(DoorTest, ALogThatCannotBeCreatedIsFatal) {
   useParams(joined(lines));
   EXPECT_NE(iportFailure().find("text/no/such/folder.log"), std::string::npos);
 }
+
+// A sysop's test visit needs no parameter file: its lines are made in memory.
+TEST_F(DoorTest, ALocalVisitsLinesAreReadAsABoardsFileIs) {
+  for (const bool sysop : {false, true}) {
+    PARAMFN.clear();
+    PARAMLINES = LOCALPARAMLINES("Tess the Bold", sysop);
+    EXPECT_EQ(iportFailure(), "");
+    EXPECT_EQ(THISUSER.NAME, "Tess the Bold");
+    EXPECT_EQ(SO, sysop);
+    EXPECT_TRUE(OKANSI);
+    EXPECT_EQ(THISUSER.LINELEN, 80);
+    EXPECT_EQ(SYSOPFFN, "text/sysop.log");
+    CLOSELOG();
+  }
+  EXPECT_FALSE(exists("params.txt"));
+}

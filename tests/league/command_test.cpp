@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "league/keys.h"
 #include "tests/league/league_world.h"
+#include "tests/support/board_user.h"
 
 namespace {
 class CommandTest : public LeagueWorld {
@@ -68,6 +70,37 @@ TEST_F(CommandTest, KeygenKeepsTheSecretToItsOwnerAndNeverOverwritesIt) {
   EXPECT_EQ(run({".", "keygen"}), 1);
   EXPECT_EQ(err, folder + "/league/board.key: a key is there already; it is kept\n");
   EXPECT_EQ(readFile("league/board.key"), made);
+}
+
+// A sysop makes the key as root in the board's folder: the board's user, who runs the
+// league's steps, can read it, and nobody else; a key it cannot read says so.
+TEST_F(CommandTest, KeygenAsRootGivesTheKeyToTheFoldersOwner) {
+  if (!RUNNINGASROOT()) {
+    GTEST_SKIP() << "giving files away needs root";
+  }
+  GIVETOBOARD(folder);
+  EXPECT_EQ(run({".", "keygen"}), 0) << err;
+  const std::string board = std::to_string(kBoardUid) + ":" + std::to_string(kBoardGid);
+  EXPECT_EQ(OWNEROF("league"), board);
+  EXPECT_EQ(OWNEROF("league/board.key"), board);
+  struct stat st {};
+  ASSERT_EQ(::stat("league/board.key", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(ASBOARDUSER([] {
+    std::string fault;
+    return !READKEY("league/board.key", fault).empty();
+  }));
+  // As a command run as root once left it: there, but not the board's to read.
+  ::chown("league/board.key", 0, 0);
+  EXPECT_TRUE(ASBOARDUSER([] {
+    std::string fault;
+    return READKEY("league/board.key", fault).empty() &&
+           fault == "league/board.key: cannot be read: Permission denied";
+  }));
+  std::string fault;
+  EXPECT_EQ(READKEY("league/none.key", fault), "");
+  EXPECT_EQ(fault,
+            "league/none.key: cannot be opened (No such file or directory); make one with keygen");
 }
 
 TEST_F(CommandTest, StatusTellsTheMembersAndThePackets) {

@@ -3,6 +3,7 @@
 #include "sysop/balance.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -142,6 +143,40 @@ TEST_F(BalanceTest, ACommandLineNotUnderstoodOrABrokenFolderIsRefused) {
 
 // A game of 30 heroes still has room for the bot's hero: its deaths save into a roster of
 // its own.
+// The charts go where they can be written, which is known before the long play, and never
+// into the game folder, however the path reaches it.
+TEST_F(BalanceTest, AChartIsRefusedAtOnceInsideTheGameFolderOrWhereItCannotBeWritten) {
+  const std::string roster = readFile("data/characte.hlw");
+  const std::string outside =
+      fs::temp_directory_path() / ("stormhallow-link-" + std::to_string(::getpid()));
+  fs::create_symlink(folder + "/data/characte.hlw", outside);
+  const std::string inGame = ", which the report never writes in; give a file elsewhere\n";
+  const struct {
+    std::string option;
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"--html", folder + "/data/characte.hlw",
+       folder + "/data/characte.hlw: is in the game folder " + folder + inGame},
+      {"--svg", "data/../data/charts.svg",
+       "data/../data/charts.svg: is in the game folder " + folder + inGame},
+      {"--html", "charts.html", "charts.html: is in the game folder " + folder + inGame},
+      {"--html", outside, outside + ": is in the game folder " + folder + inGame},
+      {"--svg", "/nonexistent/x.svg",
+       "/nonexistent/x.svg: its folder /nonexistent cannot be reached (No such file or "
+       "directory)\n"},
+      {"--html", folder, folder + ": is a folder; give a file\n"},
+  };
+  for (const auto& c : cases) {
+    const Report report = balance({"--careers", "1", c.option, c.file});
+    EXPECT_EQ(report.status, 2) << c.file;
+    EXPECT_EQ(report.err, "stormhallow-balance: " + c.option + " " + c.message);
+    EXPECT_EQ(report.out, "") << c.file;
+  }
+  fs::remove(outside);
+  EXPECT_EQ(readFile("data/characte.hlw"), roster);
+}
+
 TEST_F(BalanceTest, AFullRosterDoesNotStopTheReport) {
   std::string roster = "30\n";
   for (int n = 1; n <= 30; ++n) {

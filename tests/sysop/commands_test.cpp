@@ -8,50 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "flow/check.h"
 #include "store/herofile.h"
 #include "sysop/fields.h"
 #include "tests/support/other_visit.h"
-#include "tests/support/world.h"
+#include "tests/sysop/sysop_world.h"
 
 namespace {
-const std::string kTess = "Tess\nTESS THE BOLD\nFor Esmor!\n1\nGrim\n";
-const std::string kTessNumbers = "14 12 12 12 11 12 500 2 20 3 2 300  3 100 1 0 0\n";
-const std::string kGrim = "Grim\nGrim\nNone shall pass.\n0\n";
-const std::string kGrimNumbers = "12 12 12 12 12 12 90 1 15 1 1 210  3 57 2 1 0\n";
-const std::string kArdo = "Ardo\nGrim\nAlas!\n0\n12 12 12 12 12 12 10 1 15 1 1 40  3 5 0 0 0\n";
-const std::string kRoster = "3\n" + kTess + kTessNumbers + kGrim + kGrimNumbers + kArdo;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-class SysopTest : public WorldTest {
- protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    installDemo();
-    writeFile("data/characte.hlw", kRoster);
-    writeFile("data/record.hlw", "1\nGrim conquered Ardo\n");
-  }
-  // The command on this folder, with `answer` typed at a terminal when there is one.
-  Outcome sysop(std::vector<std::string> args, bool terminal = false,
-                const std::string& answer = "") {
-    args.insert(args.begin(), folder);
-    std::istringstream in(answer);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = SYSOP(args, {in, out, err, terminal});
-    return {status, out.str(), err.str()};
-  }
-  bool playable() {
-    std::ostringstream report;
-    return CHECKFOLDER(folder, report) == 0;
-  }
-};
-
 TEST_F(SysopTest, ListShowsEveryHeroWithItsStateAndWhetherItIsInAVisit) {
   OtherVisit elsewhere("Grim");
   const Outcome run = sysop({"list"});
@@ -138,28 +100,46 @@ struct Setting {
   const char* expected;  // Grim's record after it, or the error
 };
 
-TEST_F(SysopTest, SetTakesWhatTheHeroFileReaderTakesAndRefusesTheRestWithTheRange) {
+TEST_F(SysopTest, SetTakesWhatTheGameWouldMakeAndRefusesTheRestWithTheRangeAsTyped) {
   const Setting cases[] = {
       {"steel", "1e3", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 1000  3 57 2 1 0\n"},
-      {"GOLD", "-12.5", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 -13  3 57 2 1 0\n"},
+      {"GOLD", "-0.4", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 0  3 57 2 1 0\n"},
+      {"level", "28", kSysopDone, "12 12 12 12 12 12 90 28 15 1 1 210  3 57 2 1 0\n"},
+      {"hp", "1", kSysopDone, "12 12 12 12 12 12 90 1 1 1 1 210  3 57 2 1 0\n"},
+      {"luck", "6", kSysopDone, "12 12 6 12 12 12 90 1 15 1 1 210  3 57 2 1 0\n"},
       {"Level", "2.5", kSysopDone, "12 12 12 12 12 12 90 2 15 1 1 210  3 57 2 1 0\n"},
       {"weapon", "25", kSysopDone, "12 12 12 12 12 12 90 1 15 25 1 210  3 57 2 1 0\n"},
       {"armour", "0.6", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 210  3 57 2 1 0\n"},
       {"visits", "-32768", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 210  -32768 57 2 1 0\n"},
+      {"visits", "3", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 210  3 57 2 1 0\n"},
       {"plus", "32767", kSysopDone, "12 12 12 12 12 12 90 1 15 1 1 210  3 57 2 1 32767\n"},
       {"shown", "Grim the Grey", kSysopDone, "Grim\nGrim the Grey\nNone shall pass.\n0\n"},
       {"cry", "", kSysopDone, "Grim\nGrim\n\n0\n"},
       {"status", "1", kSysopDone, "Grim\nGrim\nNone shall pass.\n1\n\n12 12"},
       {"weapon", "26", kSysopRefused,
-       "WEAPON: expected the weapon number (from 1 to 25), found 26"},
-      {"vehicle", "0.4", kSysopRefused, "expected the armour number (from 1 to 25), found 0"},
-      {"flights", "-32769", kSysopRefused, "expected the visits left (from -32768 to 32767)"},
+       "WEAPON: expected the weapon number (from 1 to 25), found \"26\""},
+      {"vehicle", "0.4", kSysopRefused,
+       "VEHICLE: expected the armour number (from 1 to 25), found \"0.4\""},
+      {"level", "99", kSysopRefused, "R: expected the level (from 1 to 28), found \"99\""},
+      {"level", "0.4", kSysopRefused, "R: expected the level (from 1 to 28), found \"0.4\""},
+      {"steel", "-5", kSysopRefused, "GOLD: expected the steel in hand (0 or more), found \"-5\""},
+      {"GOLD", "-12.5", kSysopRefused, "(0 or more), found \"-12.5\""},
+      {"bank", "-1e3", kSysopRefused, "BANK: expected the steel in the bank (0 or more)"},
+      {"hp", "-4", kSysopRefused, "SHIELD: expected the hit points (1 or more), found \"-4\""},
+      {"hp", "0.4", kSysopRefused, "SHIELD: expected the hit points (1 or more), found \"0.4\""},
+      {"strength", "5", kSysopRefused, "STRENGTH: expected the strength (6 or more)"},
+      {"exp", "-1", kSysopRefused, "EXPERIENCE: expected the experience (0 or more)"},
+      {"wins", "-2", kSysopRefused, "WINS: expected the wins (0 or more)"},
+      {"status", "2", kSysopRefused, "STATUS: expected the status (0 or 1), found \"2\""},
+      {"visits", "4", kSysopRefused, "FLIGHTS: expected the visits left (from -32768 to 3)"},
+      {"flights", "-32769", kSysopRefused, "expected the visits left (from -32768 to 3)"},
+      {"shown", "", kSysopRefused, "PSEUDO: expected the shown name (1 to 30 letters"},
       {"flights", "1.5", kSysopRefused, "expected the visits left (a whole number), found \"1.5\""},
       {"gold", "1e999", kSysopRefused, "too large to hold"},
       {"bank", "lots", kSysopRefused, "BANK: expected the steel in the bank (a number)"},
       {"bank", "5 6", kSysopRefused, "BANK: expected the steel in the bank (one number)"},
       {"bank", " ", kSysopRefused, "BANK: expected the steel in the bank, found nothing"},
-      {"shown", "A name that is longer than thirty", kSysopRefused, "(at most 30 letters"},
+      {"shown", "A name that is longer than thirty", kSysopRefused, "(1 to 30 letters"},
       {"cry", "Two\nlines", kSysopRefused, "GASPD: expected the battle cry (at most 60"},
       {"killer", "Tess", kSysopRefused, "KILLER is kept only while STATUS is 1"},
       {"name", "Greta", kSysopUsage, "NAME is the login key and cannot be set"},
@@ -178,6 +158,26 @@ TEST_F(SysopTest, SetTakesWhatTheHeroFileReaderTakesAndRefusesTheRestWithTheRang
       EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.field << ": " << run.err;
       EXPECT_EQ(readFile("data/characte.hlw"), kRoster) << c.field;
     }
+  }
+}
+
+// A slayer is a hero of the roster, and not the slain one.
+TEST_F(SysopTest, TheSlayerIsAnotherHeroOnTheRoster) {
+  const Setting cases[] = {
+      {"slayer", "Ardo", kSysopDone, "Tess\nTESS THE BOLD\nFor Esmor!\n1\nArdo\n"},
+      {"slayer", "Nobody", kSysopRefused,
+       "KILLER: expected the user name of another hero on the roster (list shows them), found "
+       "\"Nobody\""},
+      {"slayer", "Tess", kSysopRefused, "another hero on the roster"},
+      {"slayer", "grim", kSysopRefused, "another hero on the roster"},
+  };
+  for (const Setting& c : cases) {
+    writeFile("data/characte.hlw", kRoster);
+    const Outcome run = sysop({"set", "Tess", c.field, c.value});
+    EXPECT_EQ(run.status, c.status) << c.value << ": " << run.err;
+    EXPECT_NE((c.status == kSysopDone ? readFile("data/characte.hlw") : run.err).find(c.expected),
+              std::string::npos)
+        << c.value << run.err;
   }
 }
 
@@ -237,11 +237,45 @@ TEST_F(SysopTest, NewsIsFourLinesOfSixtyAsACallersEntryIs) {
   EXPECT_EQ(sysop({"news", "--yes", "a", "b", "c", "d", "e"}).status, kSysopUsage);
   const Outcome control = sysop({"news", "--yes", "ok", "bell\a"});
   EXPECT_EQ(control.status, kSysopRefused);
-  EXPECT_NE(control.err.find("line 2 of the news holds a character a caller cannot type"),
-            std::string::npos);
+  EXPECT_NE(control.err.find("line 2 of the news holds a character a caller cannot type and "
+                             "that is no colour code"),
+            std::string::npos)
+      << control.err;
   // Two dashes after "--" are news, not an option.
   EXPECT_EQ(sysop({"news", "--yes", "--", "--- Feast tonight ---"}).status, kSysopDone);
   EXPECT_EQ(readFile("text/bullet.hlw"), "--- Feast tonight ---\n\n\n\n");
+  EXPECT_TRUE(playable());
+}
+
+// The sysop's colour codes, as the sysop's own screens take them; anything else that is
+// no character a caller can type stays out of the file.
+TEST_F(SysopTest, NewsTakesTheColourCodesAndSaysWhenALineIsCut) {
+  const std::string coloured =
+      "\x03"
+      "2Feast\x01H\x01N tonight";
+  const Outcome run = sysop({"news", "--yes", coloured});
+  ASSERT_EQ(run.status, kSysopDone) << run.err;
+  EXPECT_EQ(readFile("text/bullet.hlw"), coloured + "\n\n\n\n");
+  EXPECT_EQ(run.out, "The news now reads:\n1> ^C2Feast^AH^AN tonight\n2> \n3> \n4> \n");
+  EXPECT_NE(readFile("bulletins/scores.json").find("\"Feast tonight\""), std::string::npos);
+
+  // Cut at 60, never inside a code: the code that would lose its character goes too.
+  const std::string long59 = std::string(59, 'x') +
+                             "\x03"
+                             "2tail";
+  const Outcome cut = sysop({"news", "--yes", "short", long59});
+  ASSERT_EQ(cut.status, kSysopDone) << cut.err;
+  EXPECT_EQ(readFile("text/bullet.hlw"), "short\n" + std::string(59, 'x') + "\n\n\n");
+  EXPECT_EQ(cut.out.substr(0, cut.out.find('\n')),
+            "Line 2 is longer than 60 characters (colour codes count) and is cut to \"" +
+                std::string(59, 'x') + "\".");
+
+  for (const std::string& bad :
+       {std::string("\x03"), std::string("end\x01"), std::string("\x03\x07"), std::string("\x01Z"),
+        std::string("\x1b[2J")}) {
+    EXPECT_EQ(sysop({"news", "--yes", bad}).status, kSysopRefused) << ::testing::PrintToString(bad);
+  }
+  EXPECT_EQ(readFile("text/bullet.hlw"), "short\n" + std::string(59, 'x') + "\n\n\n");
   EXPECT_TRUE(playable());
 }
 

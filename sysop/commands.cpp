@@ -453,7 +453,7 @@ void restore(const Request& r, const SYSOPIO& io) {
       refuse(std::string(e.what()) + "; the roster stays as it is");
     }
     WRITEROSTER();
-    WRITEBULLETINS();
+    ANNOUNCESAVE(kSavedRoster);
   }
   io.out << "The roster of data/characte.bak is back, " << NUMBER_OF_PLAYERS << " of " << MAXPLAYERS
          << " places taken; the roster it replaced is now data/characte.bak. The news and the "

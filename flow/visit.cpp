@@ -264,6 +264,7 @@ void commandLoop() {
 void MAINPROGRAM() {
   IPORT();
   startVisit();
+  LEAGUESTART();
   LOCKHERO();
   CLEARTEMPORARIES();
   CLS();

@@ -54,7 +54,8 @@ class ViewTest : public LeagueWorld {
     const std::string text = digest(5, {one, three});
     ASSERT_EQ(CHECKPACKET(league, text, checked), "");
     LEAGUESTATE state;
-    ASSERT_EQ(MERGEPACKET(league, checked, state, 100), "");
+    std::string why;
+    ASSERT_EQ(MERGEPACKET(league, checked, state, 100, why), MERGED::APPLIED) << why;
     std::filesystem::create_directory("league");
     SAVESTATE(folder + "/", state);
   }

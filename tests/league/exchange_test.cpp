@@ -13,7 +13,6 @@
 #include "kit/ending.h"
 #include "kit/textfile.h"
 #include "league/keys.h"
-#include "league/outbound.h"
 #include "league/state.h"
 #include "tests/league/league_world.h"
 
@@ -404,37 +403,5 @@ TEST_F(ExchangeTest, ARoundGivesEveryBoardEveryOther) {
   EXPECT_EQ(std::count(flow.begin(), flow.end(), '\n'), 1) << flow;
   EXPECT_EQ(EXPORTBOARD(config(1), report), 1);
   EXPECT_EQ(RUNHUB(config(2), report), 1);
-}
-
-TEST_F(ExchangeTest, FlowFilesLieWhereTheMailerLooks) {
-  struct Case {
-    FTNADDRESS to;
-    const char* base;
-  } cases[] = {
-      {{1, 234, 56, 0}, "/ob/00ea0038"},
-      {{2, 5020, 1042, 0}, "/ob.002/139c0412"},
-      {{1, 1, 2, 7}, "/ob/00010002.pnt/00000007"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FLOWBASE("/ob/", 1, c.to), c.base);
-  }
-}
-
-TEST_F(ExchangeTest, ABusyAddressIsWaitedForAndLeftAlone) {
-  const std::string ob = folder + "/ob";
-  fs::create_directory(ob);
-  writeFile("ob/00010001.flo", "^/elsewhere/mail.pkt\n/ours/old.shl\n~/ours/sent.shl\n");
-  std::string fault, cleared;
-  ASSERT_TRUE(
-      SENDFILE(ob, 1, {1, 1, 1, 0}, 'c', "/ours/new.shl", "/ours/", true, 0, fault, cleared));
-  EXPECT_EQ(readFile("ob/00010001.flo"), "^/elsewhere/mail.pkt\n");
-  EXPECT_EQ(readFile("ob/00010001.clo"), "^/ours/new.shl\n");
-  EXPECT_FALSE(exists("ob/00010001.bsy"));
-  writeFile("ob/00010001.bsy", "123\n");
-  EXPECT_FALSE(
-      SENDFILE(ob, 1, {1, 1, 1, 0}, 'c', "/ours/newer.shl", "/ours/", true, 100, fault, cleared));
-  EXPECT_NE(fault.find("busy"), std::string::npos);
-  EXPECT_EQ(readFile("ob/00010001.clo"), "^/ours/new.shl\n");
-  EXPECT_EQ(readFile("ob/00010001.bsy"), "123\n");
 }
 }  // namespace

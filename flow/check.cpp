@@ -299,8 +299,8 @@ void checkLeague(Checker& check, const std::string& base) {
     READSTATE(league.FOLDER);
   } catch (const FatalError& e) {
     check.warning(std::string(e.what()) +
-                  "; the league shows no other board: the next visit or import sets it aside, "
-                  "and the next digest rebuilds it");
+                  "; the league shows no other board: a visit or the next packet imported sets it "
+                  "aside, and the league is rebuilt from the packets that come next");
   }
 }
 }  // namespace

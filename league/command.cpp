@@ -114,7 +114,8 @@ LEAGUESTATE stateShown(const LEAGUECONFIG& league, std::ostream& out) {
     return READSTATE(league.FOLDER);
   } catch (const FatalError& e) {
     out << "League state " << e.what()
-        << ": the next visit or import sets it aside, and the next digest rebuilds it.\n";
+        << ": a visit or the next packet imported sets it aside, and the league is rebuilt "
+           "from the packets that come next.\n";
   }
   return LEAGUESTATE{};
 }

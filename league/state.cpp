@@ -52,7 +52,8 @@ class StateReader {
       }
     }
     if (end == std::string_view::npos || !line.empty() || out.size() != count) {
-      fail("expected \"" + std::string(word) + "\" and " + std::to_string(count) + " numbers");
+      fail("expected \"" + std::string(word) + "\" and " +
+           (count == 1 ? std::string("a number") : std::to_string(count) + " numbers"));
     }
     pos_ = end + 1;
     ++line_;
@@ -130,7 +131,7 @@ std::string putAside(const std::string& folder) {
     return std::string("the league is not shown, and the file cannot be set aside (") +
            std::strerror(errno) + ")";
   }
-  return "set aside as " + name + "; the league is rebuilt from the next digest";
+  return "set aside as " + name + "; the league is rebuilt from the packets that come next";
 }
 
 std::vector<LEAGUEMEMBER> listed(const std::string& members) {

@@ -38,7 +38,8 @@ std::string STATEFILE(const std::string& FOLDER);
 LEAGUESTATE READSTATE(const std::string& FOLDER);
 // The same for a step that goes on without it. A file that cannot be read is set aside as
 // league/state-broken-TIME.txt, the data folder held meanwhile, and the league starts from
-// nothing, to be rebuilt from the next digest; SETASIDE then tells it, for the sysop log.
+// nothing, to be rebuilt from the packets that come next; SETASIDE then tells it, for the
+// sysop log.
 LEAGUESTATE RECOVERSTATE(const std::string& FOLDER, std::string& SETASIDE);
 void SAVESTATE(const std::string& FOLDER, const LEAGUESTATE& STATE);
 // The boards of the league as the member list names them: on the coordinator's board its

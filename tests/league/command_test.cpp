@@ -156,9 +156,9 @@ TEST_F(CommandTest, StatusTellsTheMembersAndThePackets) {
   writeFile(boardFolder(2) + "league/state.txt", broken);
   EXPECT_EQ(run({boardFolder(2), "status"}), 0) << err;
   EXPECT_NE(out.find("League state " + absolute(2) +
-                     "league/state.txt, line 2: expected \"digest\" and 1 numbers: the next visit "
-                     "or import sets it aside, and the next digest rebuilds it.\nNo digest applied "
-                     "yet.\n"),
+                     "league/state.txt, line 2: expected \"digest\" and a number: a visit or the "
+                     "next packet imported sets it aside, and the league is rebuilt from the "
+                     "packets that come next.\nNo digest applied yet.\n"),
             std::string::npos)
       << out;
   EXPECT_EQ(readFile(boardFolder(2) + "league/state.txt"), broken);

@@ -332,7 +332,7 @@ TEST_F(ExchangeTest, ABrokenStateIsSetAsideAndRebuilt) {
     EXPECT_EQ(log, "   League state " + absolute(n) +
                        "league/state.txt, line 3: expected \"board\" and 3 numbers: set aside as "
                        "league/" +
-                       aside[0] + "; the league is rebuilt from the next digest\n");
+                       aside[0] + "; the league is rebuilt from the packets that come next\n");
     const LEAGUESTATE state = READSTATE(absolute(n));
     EXPECT_EQ(state.BOARDS.size(), n == 1 ? 1u : 2u) << "board " << n;
   }

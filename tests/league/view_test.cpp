@@ -167,7 +167,8 @@ TEST_F(ViewTest, AStateThatCannotBeReadIsSetAsideAndTheVisitGoesOn) {
       "league/state-broken-";
   EXPECT_EQ(log.find(told), 0u) << log;
   EXPECT_EQ(log.find(told, 1), std::string::npos) << log;
-  EXPECT_NE(log.find(".txt; the league is rebuilt from the next digest\n"), std::string::npos);
+  EXPECT_NE(log.find(".txt; the league is rebuilt from the packets that come next\n"),
+            std::string::npos);
   EXPECT_FALSE(exists("league/state.txt"));
   screen.type("  I");
   snapshotKey('Q');

@@ -155,14 +155,15 @@ class LeagueTest : public ::testing::Test {
     board[n].write("league.ini", text);
   }
 
-  // The binkd configuration the sysop's guide gives, with this test's folders and ports.
+  // The binkd configuration the sysop's guide gives, with this test's folders and ports,
+  // listening on the loopback address alone.
   void writeBinkdConfig(int n) {
     std::string text = "domain fidonet " + path(n, "ftn/out") + " 1\naddress 1:1/" +
                        std::to_string(n) + "@fidonet\nsysname \"" + kBoardNames[n] +
                        "\"\nsysop \"Sysop\"\nlocation \"Loopback\"\nnodeinfo 115200,TCP,BINKP\n"
-                       "iport " +
+                       "listen 127.0.0.1:" +
                        std::to_string(port[n]) + "\ninbound " + path(n, "ftn/in") +
-                       "\ninbound-nonsecure " + path(n, "ftn/in/insecure") + "\nlog " +
+                       "\ninbound-nonsecure " + path(n, "ftn/insecure") + "\nlog " +
                        path(n, "binkd.log") + "\nloglevel 4\nconlog 0\n";
     for (int m = 1; m <= kBoards; ++m) {
       if (m != n && (n == 1 || m == 1)) {
@@ -170,7 +171,7 @@ class LeagueTest : public ::testing::Test {
                 " secret-" + std::to_string(std::min(n, m)) + std::to_string(std::max(n, m)) + "\n";
       }
     }
-    fs::create_directories(path(n, "ftn/in/insecure"));
+    fs::create_directories(path(n, "ftn/insecure"));
     board[n].write("binkd.cfg", text);
   }
 

@@ -172,6 +172,7 @@ std::string readParts(Lines& in, std::vector<std::string_view>& parts, std::size
   }
   return "";
 }
+
 // The head every packet starts with: version, type, league and sequence.
 std::string readHead(Lines& in, PACKET& out) {
   std::string_view rest;

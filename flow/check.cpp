@@ -24,6 +24,7 @@
 #include "kit/textfile.h"
 #include "kit/version.h"
 #include "league/config.h"
+#include "league/state.h"
 #include "store/daily.h"
 #include "store/herofile.h"
 #include "store/records.h"
@@ -490,14 +491,27 @@ void checkOwner(Checker& check, const std::string& base, const struct stat& game
   }
 }
 
-// A league.ini with faults leaves the game without its league, but playable.
+// A league.ini with faults leaves the game without its league, but playable; a missing
+// mailer's folder stops the exchange, and a broken state hides the other boards.
 void checkLeague(Checker& check, const std::string& base) {
   LEAGUECONFIG league;
   std::vector<std::string> faults;
-  if (READLEAGUE(base, league, faults) == LEAGUEFILE::FAULTY) {
-    for (const std::string& fault : faults) {
-      check.warning(fault + "; the game plays in no league until it is mended");
-    }
+  const LEAGUEFILE file = READLEAGUE(base, league, faults);
+  for (const std::string& fault : faults) {
+    check.warning(fault + "; the game plays in no league until it is mended");
+  }
+  if (file != LEAGUEFILE::READY) {
+    return;
+  }
+  for (const std::string& fault : MAILERFAULTS(league)) {
+    check.warning(fault + "; stormhallow-league exchanges nothing until it is mended");
+  }
+  try {
+    READSTATE(league.FOLDER);
+  } catch (const FatalError& e) {
+    check.warning(std::string(e.what()) +
+                  "; the league shows no other board: a visit or the next packet imported sets it "
+                  "aside, and the league is rebuilt from the packets that come next");
   }
 }
 }  // namespace

@@ -285,6 +285,7 @@ void MAINPROGRAM() {
   MORENEWS = LEAGUENEWS;
   IPORT();
   startVisit();
+  LEAGUESTART();
   LOCKHERO();
   CLEARTEMPORARIES();
   CLS();

@@ -25,10 +25,11 @@
 
 namespace {
 constexpr const char* kUsage =
-    "usage: stormhallow-league FOLDER keygen|export|import|hub|status\n"
+    "usage: stormhallow-league FOLDER keygen|pubkey|export|import|hub|status\n"
     "       stormhallow-league --help | --version\n"
     "The game folder FOLDER's part in a league of boards (league.ini):\n"
     "  keygen  makes this board's key pair and prints the public key for the coordinator\n"
+    "  pubkey  prints this board's public key alone, the half to send the coordinator\n"
     "  export  sends this board's heroes and news to the coordinator\n"
     "  import  applies the league packets the mailer brought in\n"
     "  hub     on the coordinator's board: imports, and sends every member the digest\n"
@@ -57,6 +58,17 @@ int keygen(const std::string& folder, const std::string& keyFile, std::ostream& 
   out << "Secret key written to " << keyFile << " (keep it; only its owner may read it).\n"
       << "Public key, for the coordinator's member list:\n"
       << key << "\n";
+  return 0;
+}
+
+int pubkey(const std::string& keyFile, std::ostream& out, std::ostream& err) {
+  std::string fault;
+  const std::string secret = READKEY(keyFile, fault);
+  if (secret.empty()) {
+    err << fault << "\n";
+    return 1;
+  }
+  out << PUBLICKEY(secret) << "\n";
   return 0;
 }
 
@@ -97,11 +109,33 @@ std::string waiting(const LEAGUECONFIG& league) {
   return listed.empty() ? " none" : listed;
 }
 
+// The state as it is; a broken one is told and left for a visit or import to set aside.
+LEAGUESTATE stateShown(const LEAGUECONFIG& league, std::ostream& out) {
+  try {
+    return READSTATE(league.FOLDER);
+  } catch (const FatalError& e) {
+    out << "League state " << e.what()
+        << ": a visit or the next packet imported sets it aside, and the league is rebuilt "
+           "from the packets that come next.\n";
+  }
+  return LEAGUESTATE{};
+}
+
+void busyFlags(const LEAGUECONFIG& league, std::ostream& out) {
+  const std::vector<BUSYFLAG> flags = BUSYFLAGS(league.OUTBOUND, std::time(nullptr));
+  out << "Busy flags in the outbound: " << (flags.empty() ? "none" : std::to_string(flags.size()))
+      << "\n";
+  for (const BUSYFLAG& flag : flags) {
+    out << "  " << BUSYTEXT(flag) << (flag.STALE() ? ": the next export or hub removes it" : "")
+        << "\n";
+  }
+}
+
 int status(const LEAGUECONFIG& league, std::ostream& out) {
-  const LEAGUESTATE state = READSTATE(league.FOLDER);
   out << "League \"" << league.LEAGUE << "\": this board is " << league.BOARD << ", \""
       << league.NAME << "\", at " << FTNTEXT(league.ADDRESS) << "; the coordinator is at "
       << FTNTEXT(league.COORDINATOR) << (league.COORDINATING() ? " (this board)" : "") << ".\n";
+  const LEAGUESTATE state = stateShown(league, out);
   if (!league.COORDINATING()) {
     out << (state.DIGEST == 0 ? std::string("No digest applied yet.")
                               : "Last digest applied: " + std::to_string(state.DIGEST) + ".")
@@ -127,9 +161,10 @@ int status(const LEAGUECONFIG& league, std::ostream& out) {
           << told->STATE.HEROES.size() << " heroes\n";
     }
   }
-  out << "Packets waiting in the inbound: " << filesIn(league.INBOUND) << "\n"
-      << "Packets waiting for the mailer to send:" << waiting(league) << "\n"
-      << "Packets refused, in league/bad/: " << filesIn(league.FOLDER + "league/bad") << "\n";
+  out << "Packets waiting in the inbound: " << INBOUNDPACKETS(league.INBOUND).size() << "\n"
+      << "Packets waiting for the mailer to send:" << waiting(league) << "\n";
+  busyFlags(league, out);
+  out << "Packets refused, in league/bad/: " << filesIn(league.FOLDER + "league/bad") << "\n";
   return 0;
 }
 
@@ -159,7 +194,8 @@ int LEAGUECOMMAND(int argc, const char* const* argv, std::ostream& out, std::ost
     return 0;
   }
   const std::string command = argc == 3 ? argv[2] : "";
-  constexpr std::string_view kCommands[] = {"keygen", "export", "import", "hub", "status"};
+  constexpr std::string_view kCommands[] = {"keygen", "pubkey", "export",
+                                            "import", "hub",    "status"};
   if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands)) {
     err << kUsage;
     return 2;
@@ -179,14 +215,24 @@ int LEAGUECOMMAND(int argc, const char* const* argv, std::ostream& out, std::ost
   if (file == LEAGUEFILE::FAULTY) {
     return 2;
   }
+  const std::string keyFile =
+      file == LEAGUEFILE::READY ? league.KEYFILE : folder + "league/board.key";
   try {
     if (command == "keygen") {
-      return keygen(folder,
-                    file == LEAGUEFILE::READY ? league.KEYFILE : folder + "league/board.key", out,
-                    err);
+      return keygen(folder, keyFile, out, err);
+    }
+    if (command == "pubkey") {
+      return pubkey(keyFile, out, err);
     }
     if (file == LEAGUEFILE::ABSENT) {
       err << folder << "league.ini: not found; this game folder plays in no league\n";
+      return 2;
+    }
+    const std::vector<std::string> missing = MAILERFAULTS(league);
+    for (const std::string& fault : missing) {
+      err << fault << "\n";
+    }
+    if (!missing.empty()) {
       return 2;
     }
     return run(command, league, out);

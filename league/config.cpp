@@ -1,8 +1,12 @@
 #include "league/config.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,6 +185,11 @@ std::string FTNTEXT(const FTNADDRESS& a) {
 }
 
 std::string CALLERTEXT(std::string_view text, std::size_t max) {
+  // Most texts are clean already, and come out as they are.
+  const std::string_view head = text.substr(0, max);
+  if (printable(head)) {
+    return std::string(head);
+  }
   std::string out;
   for (char c : text) {
     if (out.size() == max) {
@@ -248,6 +257,7 @@ LEAGUEFILE READLEAGUE(const std::string& folder, LEAGUECONFIG& league,
                           : key == "key file" ? c.KEYFILE
                                               : c.SYSOPLOG;
       path = inFolder(c.FOLDER, value);
+      (key == "outbound" ? c.OUTBOUNDLINE : c.INBOUNDLINE) = r.line;
     } else if (key == "flavour") {
       readFlavour(r, value, c.FLAVOUR);
     } else if (key == "member") {
@@ -280,6 +290,28 @@ LEAGUEFILE READLEAGUE(const std::string& folder, LEAGUECONFIG& league,
   }
   league = std::move(c);
   return LEAGUEFILE::READY;
+}
+
+std::vector<std::string> MAILERFAULTS(const LEAGUECONFIG& league) {
+  std::vector<std::string> faults;
+  Reader r{league.FOLDER + kFile, faults};
+  const struct {
+    const char* what;
+    const std::string& path;
+    int line;
+  } folders[] = {{"outbound", league.OUTBOUND, league.OUTBOUNDLINE},
+                 {"inbound", league.INBOUND, league.INBOUNDLINE}};
+  for (const auto& folder : folders) {
+    r.line = folder.line;
+    const std::string expected = std::string("expected the mailer's ") + folder.what + " folder";
+    struct stat st {};
+    if (::stat(folder.path.c_str(), &st) != 0) {
+      r.fault(expected + ", found no " + folder.path + " (" + std::strerror(errno) + ")");
+    } else if (!S_ISDIR(st.st_mode)) {
+      r.fault(expected + ", found " + folder.path + ", which is not a folder");
+    }
+  }
+  return faults;
 }
 
 bool LEAGUEPLAYED(LEAGUECONFIG& league) {

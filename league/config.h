@@ -34,6 +34,8 @@ struct LEAGUECONFIG {
   std::string COORDINATORKEY;
   std::string OUTBOUND;  // of this board's own zone; other zones beside it
   std::string INBOUND;
+  int OUTBOUNDLINE = 0;  // where league.ini names them
+  int INBOUNDLINE = 0;
   std::string KEYFILE;
   std::string SYSOPLOG;
   // Of the flow files: f normal, c crash, h hold, d direct; by default hold on the
@@ -56,6 +58,9 @@ LEAGUEFILE READLEAGUE(const std::string& FOLDER, LEAGUECONFIG& LEAGUE,
                       std::vector<std::string>& FAULTS);
 // The same for a visit, in the game folder: READY or nothing.
 bool LEAGUEPLAYED(LEAGUECONFIG& LEAGUE);
+// The mailer's folders of LEAGUE that are not there, each fault naming league.ini and the
+// line: a misspelt path is told, never made.
+std::vector<std::string> MAILERFAULTS(const LEAGUECONFIG& LEAGUE);
 
 bool READFTN(std::string_view TEXT, FTNADDRESS& ADDRESS);
 std::string FTNTEXT(const FTNADDRESS& ADDRESS);

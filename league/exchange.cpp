@@ -108,11 +108,6 @@ const LEAGUEMEMBER* memberOf(const std::vector<LEAGUEMEMBER>& members, int board
   return m == members.end() ? nullptr : &*m;
 }
 
-unsigned long long sequenceOf(const std::string& packet) {
-  PACKET read;
-  return READPACKET(packet, read, BOARDPACKETMAX).empty() ? read.SEQUENCE : 0;
-}
-
 std::string checkSigned(const PACKET& p, const std::string& key, const std::string& whose) {
   return VERIFY(p.BODY, p.SIGNATURE, key) ? "" : "not signed by " + whose;
 }
@@ -157,20 +152,43 @@ std::string checkDigest(const LEAGUECONFIG& league, CHECKEDPACKET& out) {
            FTNTEXT(league.ADDRESS) + ")";
   }
   out.MEMBERS = members.MEMBERS;
+  // One board's bad part costs that board alone.
   std::set<int> seen;
   for (std::size_t i = 1; i < digest.PARTS.size(); ++i) {
     PACKET board;
-    if (std::string fault = checkBoard(league, digest.PARTS[i], out.MEMBERS, board);
-        !fault.empty()) {
-      return "part " + std::to_string(i + 1) + ": " + fault;
+    std::string fault = checkBoard(league, digest.PARTS[i], out.MEMBERS, board);
+    if (fault.empty() && !seen.insert(board.BOARD.BOARD).second) {
+      fault = "board " + std::to_string(board.BOARD.BOARD) + " a second time";
     }
-    if (!seen.insert(board.BOARD.BOARD).second) {
-      return "part " + std::to_string(i + 1) + ": board " + std::to_string(board.BOARD.BOARD) +
-             " a second time";
+    if (!fault.empty()) {
+      out.SKIPPED.push_back("part " + std::to_string(i + 1) + ": " + fault);
+      continue;
     }
     out.BOARDS.push_back(std::move(board));
   }
   return "";
+}
+
+// A line for the sysop: in the report, and in the sysop log. A log that cannot be opened
+// must not stop the rest of the step: the report has it.
+void tell(const LEAGUECONFIG& league, const std::string& line, std::ostream& report) {
+  report << line << "\n";
+  SYSOPFFN = league.SYSOPLOG;
+  // A log that cannot be opened must not stop the rest of the inbound: the report has it.
+  if (OPENLOG()) {
+    SYSOPLOG(line);
+    CLOSELOG();
+  }
+}
+
+// The state of this board, a broken one set aside with the sysop told.
+LEAGUESTATE loadState(const LEAGUECONFIG& league, std::ostream& report) {
+  std::string setAside;
+  LEAGUESTATE state = RECOVERSTATE(league.FOLDER, setAside);
+  if (!setAside.empty()) {
+    tell(league, setAside, report);
+  }
+  return state;
 }
 
 // The refused packet goes to league/bad/ under a name of ours, and the sysop log says why.
@@ -198,15 +216,10 @@ void refuse(const LEAGUECONFIG& league, int inbound, const std::string& name,
     }
     ::unlinkat(inbound, name.c_str(), 0);
   }
-  const std::string line = "League packet " + name + " refused" +
-                           (moved ? ", kept as league/bad/" + kept : "") + ": " + why;
-  report << line << "\n";
-  SYSOPFFN = league.SYSOPLOG;
-  // A log that cannot be opened must not stop the rest of the inbound: the report has it.
-  if (OPENLOG()) {
-    SYSOPLOG(line);
-    CLOSELOG();
-  }
+  tell(league,
+       "League packet " + name + " refused" + (moved ? ", kept as league/bad/" + kept : "") + ": " +
+           why,
+       report);
 }
 
 // The packet NAME of the inbound, read without following links, at most MAX bytes; why
@@ -238,10 +251,15 @@ std::string readInbound(int inbound, const std::string& name, std::size_t max, s
   return fault;
 }
 
-std::vector<std::string> packetsIn(int inbound) {
+// The packets' names in the folder open as FOLDER.
+std::vector<std::string> packetsIn(int folder) {
   std::vector<std::string> names;
-  DIR* dir = ::fdopendir(::dup(inbound));
+  const int fd = ::dup(folder);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
   if (dir == nullptr) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
     return names;
   }
   while (const dirent* entry = ::readdir(dir)) {
@@ -281,12 +299,16 @@ void clearOut(const LEAGUECONFIG& league, const std::string& keep) {
 bool send(const LEAGUECONFIG& league, const FTNADDRESS& to, const std::string& path, bool sent,
           std::ostream& report) {
   std::string fault;
-  if (!SENDFILE(league.OUTBOUND, league.ADDRESS.ZONE, to, league.FLAVOUR, path, outFolder(league),
-                sent, kBusyWaitMs, fault)) {
-    report << "Not sent to " << FTNTEXT(to) << ": " << fault << "\n";
-    return false;
+  std::string cleared;
+  const bool done = SENDFILE(league.OUTBOUND, league.ADDRESS.ZONE, to, league.FLAVOUR, path,
+                             outFolder(league), sent, kBusyWaitMs, fault, cleared);
+  if (!cleared.empty()) {
+    tell(league, cleared, report);
   }
-  return true;
+  if (!done) {
+    report << "Not sent to " << FTNTEXT(to) << ": " << fault << "\n";
+  }
+  return done;
 }
 
 std::string signedBoard(const LEAGUECONFIG& league, const std::string& secret) {
@@ -316,33 +338,42 @@ std::string CHECKPACKET(const LEAGUECONFIG& league, std::string_view text, CHECK
   return checkDigest(league, out);
 }
 
-std::string MERGEPACKET(const LEAGUECONFIG& league, const CHECKEDPACKET& checked,
-                        LEAGUESTATE& state, long long now) {
+MERGED MERGEPACKET(const LEAGUECONFIG& league, const CHECKEDPACKET& checked, LEAGUESTATE& state,
+                   long long now, std::string& why) {
   if (league.COORDINATING()) {
     const int board = checked.HEAD.BOARD.BOARD;
     const auto old = state.BOARDS.find(board);
-    if (old != state.BOARDS.end() && checked.HEAD.SEQUENCE <= sequenceOf(old->second)) {
-      return "not newer than board " + std::to_string(board) + "'s packet applied (sequence " +
-             std::to_string(sequenceOf(old->second)) + ")";
+    if (old != state.BOARDS.end() && old->second == checked.HEAD.TEXT) {
+      return MERGED::DUPLICATE;
     }
-    state.BOARDS[board] =
-        std::string(checked.HEAD.BODY) + "signature " + checked.HEAD.SIGNATURE + "\n";
+    if (old != state.BOARDS.end() && checked.HEAD.SEQUENCE <= PACKETSEQUENCE(old->second)) {
+      why = "not newer than board " + std::to_string(board) + "'s packet applied (sequence " +
+            std::to_string(PACKETSEQUENCE(old->second)) + ")";
+      return MERGED::REFUSED;
+    }
+    state.BOARDS[board] = checked.HEAD.TEXT;
     state.HEARD[board] = now;
-    return "";
+    return MERGED::APPLIED;
+  }
+  // A signature is made of the very bytes it signs: the same one is the same digest.
+  if (checked.HEAD.SEQUENCE == state.DIGEST && checked.HEAD.SIGNATURE == state.SIGNATURE) {
+    return MERGED::DUPLICATE;
   }
   if (checked.HEAD.SEQUENCE <= state.DIGEST) {
-    return "not newer than the digest applied (sequence " + std::to_string(state.DIGEST) + ")";
+    why = "not newer than the digest applied (sequence " + std::to_string(state.DIGEST) + ")";
+    return MERGED::REFUSED;
   }
   state.DIGEST = checked.HEAD.SEQUENCE;
-  state.MEMBERS = std::string(checked.HEAD.PARTS[0]);
+  state.SIGNATURE = checked.HEAD.SIGNATURE;
+  state.MEMBERS = checked.HEAD.PARTS[0];
   for (const PACKET& board : checked.BOARDS) {
     const int number = board.BOARD.BOARD;
     const auto old = state.BOARDS.find(number);
     if (number == league.BOARD ||
-        (old != state.BOARDS.end() && board.SEQUENCE <= sequenceOf(old->second))) {
+        (old != state.BOARDS.end() && board.SEQUENCE <= PACKETSEQUENCE(old->second))) {
       continue;
     }
-    state.BOARDS[number] = std::string(board.BODY) + "signature " + board.SIGNATURE + "\n";
+    state.BOARDS[number] = board.TEXT;
     state.HEARD[number] = now;
   }
   // A board the coordinator no longer lists is out of the league.
@@ -351,7 +382,16 @@ std::string MERGEPACKET(const LEAGUECONFIG& league, const CHECKEDPACKET& checked
   });
   std::erase_if(state.HEARD,
                 [&](const auto& entry) { return !state.BOARDS.contains(entry.first); });
-  return "";
+  return MERGED::APPLIED;
+}
+
+std::vector<std::string> INBOUNDPACKETS(const std::string& inbound) {
+  const int folder = ::open(inbound.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::vector<std::string> names = packetsIn(folder);
+  if (folder >= 0) {
+    ::close(folder);
+  }
+  return names;
 }
 
 int EXPORTBOARD(const LEAGUECONFIG& league, std::ostream& report) {
@@ -381,6 +421,7 @@ int IMPORTPACKETS(const LEAGUECONFIG& league, std::ostream& report) {
   const std::size_t max = league.COORDINATING() ? BOARDPACKETMAX : DIGESTMAX;
   int applied = 0;
   int refused = 0;
+  int copies = 0;
   for (const std::string& name : packetsIn(inbound)) {
     std::string text;
     CHECKEDPACKET checked;
@@ -390,12 +431,21 @@ int IMPORTPACKETS(const LEAGUECONFIG& league, std::ostream& report) {
     }
     if (fault.empty()) {
       FolderLock lock;
-      LEAGUESTATE state = READSTATE(league.FOLDER);
-      fault = MERGEPACKET(league, checked, state, std::time(nullptr));
-      if (fault.empty()) {
+      LEAGUESTATE state = loadState(league, report);
+      const MERGED merged = MERGEPACKET(league, checked, state, std::time(nullptr), fault);
+      if (merged == MERGED::APPLIED) {
         SAVESTATE(league.FOLDER, state);
-        ::unlinkat(inbound, name.c_str(), 0);
+        for (const std::string& skipped : checked.SKIPPED) {
+          tell(league, "League packet " + name + ", " + skipped + "; that board's part left out",
+               report);
+        }
         ++applied;
+      } else if (merged == MERGED::DUPLICATE) {
+        tell(league, "League packet " + name + " removed: a copy of the one applied", report);
+        ++copies;
+      }
+      if (merged != MERGED::REFUSED) {
+        ::unlinkat(inbound, name.c_str(), 0);
         continue;
       }
     }
@@ -404,7 +454,11 @@ int IMPORTPACKETS(const LEAGUECONFIG& league, std::ostream& report) {
   }
   ::close(inbound);
   report << "Applied " << applied << " league packet" << (applied == 1 ? "" : "s") << ", refused "
-         << refused << ".\n";
+         << refused
+         << (copies == 0   ? ""
+             : copies == 1 ? ", removed 1 copy of a packet applied"
+                           : ", removed " + std::to_string(copies) + " copies of packets applied")
+         << ".\n";
   return refused == 0 ? 0 : 1;
 }
 
@@ -425,15 +479,38 @@ int RUNHUB(const LEAGUECONFIG& league, std::ostream& report) {
   const std::string membersBody = MEMBERSBODY(league.LEAGUE, sequence, members);
   const std::string list = SIGNEDPACKET(membersBody, SIGN(membersBody, secret));
   const std::string own = signedBoard(league, secret);
-  const LEAGUESTATE state = READSTATE(league.FOLDER);
-  std::vector<std::string_view> parts = {list, own};
+  const LEAGUESTATE state = loadState(league, report);
+  std::vector<std::string_view> parts = {list};
+  // Each part as a member will judge it: one it would leave out is not sent (a member's
+  // key changed since its packet came).
+  auto forward = [&](int board, std::string_view packet) {
+    PACKET read;
+    std::string fault = checkBoard(league, packet, members, read);
+    if (fault.empty() && read.BOARD.BOARD != board) {
+      fault = "it speaks for board " + std::to_string(read.BOARD.BOARD);
+    }
+    if (fault.empty()) {
+      parts.push_back(packet);
+    } else {
+      tell(league, "Board " + std::to_string(board) + "'s part left out of the digest: " + fault,
+           report);
+    }
+  };
+  forward(league.BOARD, own);
   for (const LEAGUEMEMBER& m : league.MEMBERS) {
     if (const auto packet = state.BOARDS.find(m.BOARD); packet != state.BOARDS.end()) {
-      parts.push_back(packet->second);
+      forward(m.BOARD, packet->second);
     }
   }
   const std::string body = DIGESTBODY(league.LEAGUE, sequence, parts);
   const std::string digest = SIGNEDPACKET(body, SIGN(body, secret));
+  if (digest.size() > DIGESTMAX) {
+    tell(league,
+         "Digest " + std::to_string(sequence) + " not sent: its " + std::to_string(digest.size()) +
+             " bytes are more than the members take (" + std::to_string(DIGESTMAX) + ")",
+         report);
+    return 1;
+  }
   const std::string path = writeOut(league, digest, digest);
   bool all = true;
   for (const LEAGUEMEMBER& m : league.MEMBERS) {

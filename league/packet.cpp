@@ -51,7 +51,8 @@ class Lines {
     return true;
   }
   bool exact(std::string_view line) {
-    if (text_.substr(pos_).starts_with(std::string(line) + "\n")) {
+    const std::string_view rest = text_.substr(pos_);
+    if (rest.starts_with(line) && rest.substr(line.size()).starts_with('\n')) {
       pos_ += line.size() + 1;
       return true;
     }
@@ -87,7 +88,10 @@ std::string readHero(std::string_view rest, LEAGUEHERO& hero) {
       (state != "alive" && state != "slain")) {
     return "a hero line is not EXPERIENCE LEVEL WINS LOSSES alive|slain NAME";
   }
-  hero.EXPERIENCE = std::strtod(std::string(experience).c_str(), nullptr);
+  // Overflows to infinity as the game reads a number, from a copy that ends.
+  char digits[kExperienceDigits + 2] = {};
+  experience.copy(digits, experience.size());
+  hero.EXPERIENCE = std::strtod(digits, nullptr);
   hero.SLAIN = state == "slain";
   hero.NAME = CALLERTEXT(rest, NAMEMAX);
   return "";
@@ -168,6 +172,27 @@ std::string readParts(Lines& in, std::vector<std::string_view>& parts, std::size
   }
   return "";
 }
+
+// The head every packet starts with: version, type, league and sequence.
+std::string readHead(Lines& in, PACKET& out) {
+  std::string_view rest;
+  if (!in.exact(kVersion)) {
+    return "not a league packet of version 1";
+  }
+  if (!in.next("type", rest)) {
+    return "expected the packet's type";
+  }
+  out.TYPE = std::string(rest);
+  if (!in.next("league", rest)) {
+    return "expected the league's name";
+  }
+  out.LEAGUE = CALLERTEXT(rest, LEAGUENAMEMAX);
+  if (!in.next("sequence", rest) || !isWhole(rest, 19) || rest.starts_with('-') ||
+      std::from_chars(rest.data(), rest.data() + rest.size(), out.SEQUENCE).ec != std::errc()) {
+    return "expected the packet's sequence number";
+  }
+  return "";
+}
 }  // namespace
 
 std::string BOARDBODY(const std::string& league, unsigned long long sequence,
@@ -218,22 +243,10 @@ std::string READPACKET(std::string_view text, PACKET& out, std::size_t max) {
   }
   Lines in(text);
   std::string_view rest;
-  if (!in.exact(kVersion)) {
-    return "not a league packet of version 1";
+  std::string fault = readHead(in, out);
+  if (!fault.empty()) {
+    return fault;
   }
-  if (!in.next("type", rest)) {
-    return "expected the packet's type";
-  }
-  out.TYPE = std::string(rest);
-  if (!in.next("league", rest)) {
-    return "expected the league's name";
-  }
-  out.LEAGUE = CALLERTEXT(rest, LEAGUENAMEMAX);
-  if (!in.next("sequence", rest) || !isWhole(rest, 19) || rest.starts_with('-')) {
-    return "expected the packet's sequence number";
-  }
-  out.SEQUENCE = std::strtoull(std::string(rest).c_str(), nullptr, 10);
-  std::string fault;
   if (out.TYPE == "board") {
     fault = readBoard(in, out.BOARD);
   } else if (out.TYPE == "members") {
@@ -254,5 +267,12 @@ std::string READPACKET(std::string_view text, PACKET& out, std::size_t max) {
     return "text after the signature";
   }
   out.SIGNATURE = std::string(rest);
+  out.TEXT = text;
   return "";
+}
+
+unsigned long long PACKETSEQUENCE(std::string_view text) {
+  Lines in(text);
+  PACKET head;
+  return readHead(in, head).empty() ? head.SEQUENCE : 0;
 }

@@ -47,6 +47,7 @@ struct PACKET {
   std::string TYPE;
   std::string LEAGUE;
   unsigned long long SEQUENCE = 0;
+  std::string_view TEXT;                // the whole packet
   std::string_view BODY;                // the bytes signed
   std::string SIGNATURE;                // 128 hex digits
   BOARDSTATE BOARD;                     // type board
@@ -66,3 +67,5 @@ std::string SIGNEDPACKET(std::string BODY, const std::string& SIGNATURE);
 // Reads a packet of at most MAX bytes into OUT, whose views point into TEXT. Gives what
 // is wrong with it, or nothing. Names and texts come out as the game takes a caller's.
 std::string READPACKET(std::string_view TEXT, PACKET& OUT, std::size_t MAX);
+// The sequence number of a packet read before, from its head alone; 0 when it has none.
+unsigned long long PACKETSEQUENCE(std::string_view TEXT);

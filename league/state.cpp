@@ -1,11 +1,17 @@
 #include "league/state.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "kit/ending.h"
 #include "kit/textfile.h"
+#include "store/locks.h"
 
 namespace {
 constexpr std::string_view kVersion = "stormhallow-league-state 1\n";
@@ -46,13 +52,28 @@ class StateReader {
       }
     }
     if (end == std::string_view::npos || !line.empty() || out.size() != count) {
-      fail("expected \"" + std::string(word) + "\" and " + std::to_string(count) + " numbers");
+      fail("expected \"" + std::string(word) + "\" and " +
+           (count == 1 ? std::string("a number") : std::to_string(count) + " numbers"));
     }
     pos_ = end + 1;
     ++line_;
     return out;
   }
   bool at(std::string_view word) const { return text_.substr(pos_).starts_with(word); }
+  // The next line's text after WORD, at most MAX characters; fatal when it is not such a line.
+  std::string text(std::string_view word, std::size_t max) {
+    const std::size_t end = text_.find('\n', pos_);
+    const std::string_view line =
+        text_.substr(pos_, end == std::string_view::npos ? end : end - pos_);
+    if (end == std::string_view::npos || !line.starts_with(word) || line.size() <= word.size() ||
+        line[word.size()] != ' ' || line.size() - word.size() - 1 > max) {
+      fail("expected \"" + std::string(word) + "\" and at most " + std::to_string(max) +
+           " characters");
+    }
+    pos_ = end + 1;
+    ++line_;
+    return std::string(line.substr(word.size() + 1));
+  }
   void version() {
     if (!text_.starts_with(kVersion)) {
       fail("expected \"" + std::string(kVersion.substr(0, kVersion.size() - 1)) + "\"");
@@ -66,9 +87,7 @@ class StateReader {
     }
     std::string part(text_.substr(pos_, static_cast<std::size_t>(count)));
     pos_ += part.size();
-    for (char c : part) {
-      line_ += c == '\n' ? 1 : 0;
-    }
+    line_ += static_cast<int>(std::count(part.begin(), part.end(), '\n'));
     return part;
   }
 
@@ -98,6 +117,23 @@ void rank(std::vector<LEAGUERANK>& ranks, const std::vector<LEAGUEHERO>& heroes,
   }
 }
 
+// The broken state file moved aside under a name of its time; what became of it.
+std::string putAside(const std::string& folder) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", ::gmtime_r(&now, &utc));
+  std::string name = "league/state-broken-" + std::string(stamp) + ".txt";
+  for (int n = 2; ::access((folder + name).c_str(), F_OK) == 0; ++n) {
+    name = "league/state-broken-" + std::string(stamp) + "-" + std::to_string(n) + ".txt";
+  }
+  if (::rename(STATEFILE(folder).c_str(), (folder + name).c_str()) != 0) {
+    return std::string("the league is not shown, and the file cannot be set aside (") +
+           std::strerror(errno) + ")";
+  }
+  return "set aside as " + name + "; the league is rebuilt from the packets that come next";
+}
+
 std::vector<LEAGUEMEMBER> listed(const std::string& members) {
   PACKET packet;
   if (members.empty() || !READPACKET(members, packet, DIGESTMAX).empty()) {
@@ -119,6 +155,10 @@ LEAGUESTATE READSTATE(const std::string& folder) {
   }
   in.version();
   state.DIGEST = static_cast<unsigned long long>(in.numbers("digest", 1)[0]);
+  // Not in a state saved before the digests' signatures were kept.
+  if (in.at("signature ")) {
+    state.SIGNATURE = in.text("signature", 128);
+  }
   if (in.at("members ")) {
     state.MEMBERS = in.bytes(in.numbers("members", 1)[0]);
   }
@@ -132,17 +172,44 @@ LEAGUESTATE READSTATE(const std::string& folder) {
 }
 
 void SAVESTATE(const std::string& folder, const LEAGUESTATE& state) {
-  std::string text = std::string(kVersion) + "digest " + std::to_string(state.DIGEST) + "\n";
+  std::size_t size = 256 + state.MEMBERS.size();
+  for (const auto& entry : state.BOARDS) {
+    size += 64 + entry.second.size();
+  }
+  std::string text;
+  text.reserve(size);
+  text += kVersion;
+  text += "digest " + std::to_string(state.DIGEST) + "\n";
+  if (!state.SIGNATURE.empty()) {
+    text += "signature " + state.SIGNATURE + "\n";
+  }
   if (!state.MEMBERS.empty()) {
-    text += "members " + std::to_string(state.MEMBERS.size()) + "\n" + state.MEMBERS;
+    text += "members " + std::to_string(state.MEMBERS.size()) + "\n";
+    text += state.MEMBERS;
   }
   for (const auto& [number, packet] : state.BOARDS) {
     const auto heard = state.HEARD.find(number);
     text += "board " + std::to_string(number) + " " +
             std::to_string(heard == state.HEARD.end() ? 0 : heard->second) + " " +
-            std::to_string(packet.size()) + "\n" + packet;
+            std::to_string(packet.size()) + "\n";
+    text += packet;
   }
   SAVEFILE(STATEFILE(folder), text);
+}
+
+LEAGUESTATE RECOVERSTATE(const std::string& folder, std::string& setAside) {
+  try {
+    return READSTATE(folder);
+  } catch (const FatalError&) {
+  }
+  FolderLock lock;
+  // Read again: an import may have replaced it meanwhile.
+  try {
+    return READSTATE(folder);
+  } catch (const FatalError& e) {
+    setAside = "League state " + std::string(e.what()) + ": " + putAside(folder);
+  }
+  return LEAGUESTATE{};
 }
 
 std::vector<LEAGUEMEMBER> MEMBERLIST(const LEAGUECONFIG& league, const LEAGUESTATE& state) {

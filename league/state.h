@@ -13,6 +13,7 @@
 
 struct LEAGUESTATE {
   unsigned long long DIGEST = 0;      // the sequence of the last digest applied
+  std::string SIGNATURE;              // and its signature, when known
   std::string MEMBERS;                // the signed member list
   std::map<int, std::string> BOARDS;  // board number: its signed packet
   std::map<int, long long> HEARD;     // board number: when it came, seconds since 1970
@@ -35,6 +36,11 @@ std::string STATEFILE(const std::string& FOLDER);
 // The state of the game folder FOLDER; none yet is an empty league. A fault in the file is
 // fatal, naming it and the line.
 LEAGUESTATE READSTATE(const std::string& FOLDER);
+// The same for a step that goes on without it. A file that cannot be read is set aside as
+// league/state-broken-TIME.txt, the data folder held meanwhile, and the league starts from
+// nothing, to be rebuilt from the packets that come next; SETASIDE then tells it, for the
+// sysop log.
+LEAGUESTATE RECOVERSTATE(const std::string& FOLDER, std::string& SETASIDE);
 void SAVESTATE(const std::string& FOLDER, const LEAGUESTATE& STATE);
 // The boards of the league as the member list names them: on the coordinator's board its
 // own list, elsewhere the list the coordinator last sent. This board is among them.

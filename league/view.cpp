@@ -16,21 +16,51 @@
 #include "store/state.h"
 
 namespace {
+// An entry of the rankings ends with a blank: on a line of 80 columns, what it says fits in
+// 78, whatever the board's name.
+constexpr std::size_t kEntryRoom = 78;
+
 // The other boards as this board last heard of them; none when the league's state cannot
-// be read, which the sysop log tells rather than ending the visit.
+// be read, which the sysop log tells rather than ending the visit. A broken state is set
+// aside, told once, and the league shows no other board until the next digest.
 bool otherBoards(LEAGUECONFIG& league, std::vector<LEAGUEBOARD>& boards) {
   if (!LEAGUEPLAYED(league)) {
     return false;
   }
   try {
-    boards = OTHERBOARDS(league, READSTATE(""));
+    std::string setAside;
+    const LEAGUESTATE state = RECOVERSTATE("", setAside);
+    if (!setAside.empty()) {
+      SYSOPLOG(setAside);
+    }
+    boards = OTHERBOARDS(league, state);
   } catch (const FatalError& e) {
     SYSOPLOG(std::string("The league is not shown: ") + e.what());
   }
   return true;
 }
 
+// The hero's board after its entry at rank N, its name cut to what the line leaves.
+std::string boardAfter(int n, const LEAGUERANK& rank) {
+  std::size_t used = 2;
+  for (const RANKPART& part : RANKPARTS(n, rank.HERO)) {
+    used += part.TEXT.size();
+  }
+  return used >= kEntryRoom ? "" : "  " + rank.BOARD.substr(0, kEntryRoom - used);
+}
 }  // namespace
+
+void LEAGUESTART() {
+  LEAGUECONFIG league;
+  std::vector<std::string> faults;
+  if (READLEAGUE("", league, faults) != LEAGUEFILE::FAULTY) {
+    return;
+  }
+  const std::string more = faults.size() == 1 ? ""
+                                              : " (and " + std::to_string(faults.size() - 1) +
+                                                    " more: stormhallow-check lists them)";
+  SYSOPLOG("The league is not played: " + faults[0] + more);
+}
 
 std::string_view LEAGUEKEYS() {
   LEAGUECONFIG league;
@@ -51,7 +81,8 @@ void LEAGUERANKINGS() {
   PRINT("League Rankings: " + league.LEAGUE);
   PRINT(std::string(17 + league.LEAGUE.size(), '!'));
   for (std::size_t n = 1; n <= ranked.size() && !HANGUP; ++n) {
-    SHOWENTRY(static_cast<int>(n), ranked[n - 1].HERO, "  " + ranked[n - 1].BOARD);
+    const int rank = static_cast<int>(n);
+    SHOWENTRY(rank, ranked[n - 1].HERO, boardAfter(rank, ranked[n - 1]));
     if (ABORT) {
       break;
     }

@@ -7,6 +7,9 @@
 // The command key of the league's rankings, "I", when the game folder plays in a league;
 // else nothing.
 std::string_view LEAGUEKEYS();
+// At the start of a visit: a league.ini with faults leaves the visit without the league,
+// and the sysop log tells it once.
+void LEAGUESTART();
 void LEAGUERANKINGS();
 // The other boards' news, each under its board's name.
 void LEAGUENEWS();

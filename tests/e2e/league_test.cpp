@@ -155,14 +155,15 @@ class LeagueTest : public ::testing::Test {
     board[n].write("league.ini", text);
   }
 
-  // The binkd configuration the sysop's guide gives, with this test's folders and ports.
+  // The binkd configuration the sysop's guide gives, with this test's folders and ports,
+  // listening on the loopback address alone.
   void writeBinkdConfig(int n) {
     std::string text = "domain fidonet " + path(n, "ftn/out") + " 1\naddress 1:1/" +
                        std::to_string(n) + "@fidonet\nsysname \"" + kBoardNames[n] +
                        "\"\nsysop \"Sysop\"\nlocation \"Loopback\"\nnodeinfo 115200,TCP,BINKP\n"
-                       "iport " +
+                       "listen 127.0.0.1:" +
                        std::to_string(port[n]) + "\ninbound " + path(n, "ftn/in") +
-                       "\ninbound-nonsecure " + path(n, "ftn/in/insecure") + "\nlog " +
+                       "\ninbound-nonsecure " + path(n, "ftn/insecure") + "\nlog " +
                        path(n, "binkd.log") + "\nloglevel 4\nconlog 0\n";
     for (int m = 1; m <= kBoards; ++m) {
       if (m != n && (n == 1 || m == 1)) {
@@ -170,7 +171,7 @@ class LeagueTest : public ::testing::Test {
                 " secret-" + std::to_string(std::min(n, m)) + std::to_string(std::max(n, m)) + "\n";
       }
     }
-    fs::create_directories(path(n, "ftn/in/insecure"));
+    fs::create_directories(path(n, "ftn/insecure"));
     board[n].write("binkd.cfg", text);
   }
 
@@ -269,15 +270,76 @@ TEST_F(LeagueTest, ThreeBoardsShowOneRankingAfterARound) {
     }
   }
 
-  // The same digest again, as a mailer might deliver it twice: refused, nothing changed.
+  // The same digest again, as a mailer might deliver it twice or a killed import leave
+  // it: removed, told quietly, nothing changed, and done.
   const std::string state = board[2].read("league/state.txt");
   fs::path kept;
   for (const auto& e : fs::directory_iterator(path(1, "league/out"))) {
     kept = e.path();
   }
-  fs::copy_file(kept, path(2, "ftn/in/" + kept.filename().string()));
-  EXPECT_EQ(league(2, "import"), 1);
-  EXPECT_NE(said.find("not newer than the digest applied"), std::string::npos) << said;
+  const std::string name = kept.filename().string();
+  fs::copy_file(kept, path(2, "ftn/in/" + name));
+  EXPECT_EQ(league(2, "import"), 0) << said;
+  EXPECT_EQ(said, "League packet " + name +
+                      " removed: a copy of the one applied\nApplied 0 league packets, refused 0, "
+                      "removed 1 copy of a packet applied.\n");
   EXPECT_EQ(board[2].read("league/state.txt"), state);
+  EXPECT_FALSE(fs::exists(path(2, "ftn/in/" + name)));
+  EXPECT_FALSE(fs::exists(path(2, "league/bad")));
+}
+
+// What a killed run or a sysop's slip leaves, as the command meets it: a busy flag of a
+// run that was killed, a misspelt mailer's folder, a broken league state.
+TEST_F(LeagueTest, TheCommandGetsPastWhatAKilledRunOrATypoLeaves) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  ::waitpid(child, nullptr, 0);
+  const std::string flag = path(2, "ftn/out/00010001.bsy");
+  board[2].write("ftn/out/00010001.bsy", std::to_string(child) + "\nstormhallow-league\n");
+  ASSERT_EQ(league(2, "export"), 0) << said;
+  EXPECT_NE(
+      said.find("Stale busy flag removed: " + flag + ": made by stormhallow-league, process " +
+                std::to_string(child) + ", which has ended"),
+      std::string::npos)
+      << said;
+  EXPECT_FALSE(fs::exists(flag));
+  EXPECT_NE(board[2].read("ftn/out/00010001.flo").find(path(2, "league/out/")), std::string::npos);
+  EXPECT_NE(board[2].read("text/sysop.log").find("   Stale busy flag removed: " + flag),
+            std::string::npos);
+
+  // The public half alone, as keygen printed it.
+  ASSERT_EQ(league(2, "pubkey"), 0) << said;
+  EXPECT_EQ(said, key[2] + "\n");
+
+  std::string ini = board[3].read("league.ini");
+  ini.replace(ini.find("outbound = ftn/out"), 18, "outbound = ftn/outbx");
+  board[3].write("league.ini", ini);
+  EXPECT_EQ(league(3, "export"), 2);
+  EXPECT_EQ(said, path(3, "league.ini") +
+                      ", line 8: expected the mailer's outbound folder, found no " +
+                      path(3, "ftn/outbx") + " (No such file or directory)\n");
+  EXPECT_FALSE(fs::exists(path(3, "ftn/outbx")));
+  EXPECT_FALSE(fs::exists(path(3, "league/out")));
+
+  // A broken state is told by status, set aside by the next import and rebuilt.
+  board[2].write("league/state.txt", "stormhallow-league-state 1\ndigest x\n");
+  EXPECT_EQ(league(2, "status"), 0) << said;
+  EXPECT_NE(said.find("a visit or the next packet imported sets it aside"), std::string::npos)
+      << said;
+  ASSERT_EQ(league(1, "hub"), 0) << said;
+  for (const auto& e : fs::directory_iterator(path(1, "league/out"))) {
+    fs::copy_file(e.path(), path(2, "ftn/in/" + e.path().filename().string()));
+  }
+  EXPECT_EQ(league(2, "import"), 0) << said;
+  EXPECT_NE(said.find("League state " + path(2, "league/state.txt") +
+                      ", line 2: expected \"digest\" and a number: set aside as "
+                      "league/state-broken-"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("Applied 1 league packet, refused 0.\n"), std::string::npos) << said;
+  EXPECT_NE(board[2].read("league/state.txt").find("hero 90 1 0 0 alive Aldo\n"),
+            std::string::npos);
 }
 }  // namespace

@@ -268,4 +268,30 @@ TEST_F(CheckTest, ALeagueFileWithFaultsIsWarned) {
                 cure + "warning: " + file);
   EXPECT_NE(report.find(".: playable (0 errors, 7 warnings)\n"), std::string::npos) << report;
 }
+
+// A misspelt mailer's folder stops the league's exchange, and a broken league state hides
+// the other boards: both are told, with where, and the checker changes nothing.
+TEST_F(CheckTest, AMissingMailersFolderAndABrokenLeagueStateAreWarned) {
+  writeGame();
+  std::filesystem::create_directory("inbound");
+  writeFile("league.ini",
+            "league = Storm League\nboard = 2\nname = Rusty Anchor\n"
+            "address = 1:1/2\ncoordinator = 1:1/1\ncoordinator key = " +
+                std::string(64, 'a') + "\noutbound = outbx\ninbound = inbound\n");
+  const std::string broken = "stormhallow-league-state 1\ndigest x\n";
+  writeFile("league/state.txt", broken);
+  std::string report;
+  EXPECT_EQ(check(".", report), 0);
+  EXPECT_EQ(
+      report,
+      "warning: ./league.ini, line 7: expected the mailer's outbound folder, found no "
+      "./outbx (No such file or directory); stormhallow-league exchanges nothing until it "
+      "is mended\n"
+      "warning: ./league/state.txt, line 2: expected \"digest\" and a number; the league "
+      "shows no other board: a visit or the next packet imported sets it aside, and the league "
+      "is rebuilt from the packets that come next\n"
+      ".: playable (0 errors, 2 warnings)\n");
+  EXPECT_FALSE(exists("outbx"));
+  EXPECT_EQ(readFile("league/state.txt"), broken);
+}
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(CommandTest, BadUsageIsStatusTwo) {
   EXPECT_EQ(run({"--version"}), 0);
   EXPECT_EQ(out.rfind("stormhallow-league 2.0", 0), 0u) << out;
   EXPECT_EQ(run({"--help"}), 0);
-  EXPECT_NE(out.find("usage: stormhallow-league FOLDER keygen|export|import|hub|status"),
+  EXPECT_NE(out.find("usage: stormhallow-league FOLDER keygen|pubkey|export|import|hub|status"),
             std::string::npos);
 }
 
@@ -103,15 +103,55 @@ TEST_F(CommandTest, KeygenAsRootGivesTheKeyToTheFoldersOwner) {
             "league/none.key: cannot be opened (No such file or directory); make one with keygen");
 }
 
+// The half to send the coordinator, alone, as keygen printed it.
+TEST_F(CommandTest, PubkeyPrintsThePublicKeyAlone) {
+  EXPECT_EQ(run({".", "pubkey"}), 1);
+  EXPECT_NE(err.find("league/board.key: cannot be opened"), std::string::npos) << err;
+  ASSERT_EQ(run({".", "keygen"}), 0) << err;
+  const std::string made = out.substr(out.rfind(":\n") + 2);
+  EXPECT_EQ(run({".", "pubkey"}), 0) << err;
+  EXPECT_EQ(out, made);
+  EXPECT_EQ(out.size(), 65u);
+}
+
+// A misspelt mailer's folder is told with its line, and never made.
+TEST_F(CommandTest, AMissingMailersFolderIsToldAndNotMade) {
+  makeLeague();
+  writeLeagueIni(2, "");
+  std::string ini = readFile(boardFolder(2) + "league.ini");
+  ini.replace(ini.find("outbound = out"), 14, "outbound = outbx");
+  ini.replace(ini.find("inbound = in"), 12, "inbound = inx");
+  writeFile(boardFolder(2) + "league.ini", ini);
+  const std::string file = absolute(2) + "league.ini";
+  for (const char* command : {"export", "import", "status"}) {
+    EXPECT_EQ(run({boardFolder(2), command}), 2) << command;
+    EXPECT_EQ(err, file + ", line 7: expected the mailer's outbound folder, found no " +
+                       absolute(2) + "outbx (No such file or directory)\n" + file +
+                       ", line 8: expected the mailer's inbound folder, found no " + absolute(2) +
+                       "inx (No such file or directory)\n")
+        << command;
+  }
+  EXPECT_FALSE(exists(boardFolder(2) + "outbx"));
+  EXPECT_FALSE(exists(boardFolder(2) + "inx"));
+  EXPECT_FALSE(exists(boardFolder(2) + "league/out"));
+}
+
 TEST_F(CommandTest, StatusTellsTheMembersAndThePackets) {
   makeLeague();
   EXPECT_EQ(run({boardFolder(2), "export"}), 0) << err;
   EXPECT_EQ(run({boardFolder(3), "export"}), 0) << err;
   std::filesystem::copy(boardFolder(2) + "league/out", boardFolder(1) + "in");
   writeFile(boardFolder(1) + "in/0badbad0.shl", "forged\n");
+  // A flag a killed export of ours left, with a process id no process has now.
+  writeFile(boardFolder(1) + "out/00010003.bsy", "999999999\nstormhallow-league\n");
   EXPECT_EQ(run({boardFolder(1), "hub"}), 1);
   EXPECT_NE(out.find("League packet 0badbad0.shl refused, kept as league/bad/"), std::string::npos)
       << out;
+  EXPECT_NE(out.find("Stale busy flag removed: " + absolute(1) +
+                     "out/00010003.bsy: made by stormhallow-league, process 999999999"),
+            std::string::npos)
+      << out;
+  writeFile(boardFolder(1) + "out/00010003.bsy", "999999999\nstormhallow-league\n");
   EXPECT_EQ(run({boardFolder(1), "status"}), 0) << err;
   EXPECT_NE(out.find("League \"Storm League\": this board is 1, \"Hub of Storms\", at 1:1/1; the "
                      "coordinator is at 1:1/1 (this board).\n"),
@@ -123,13 +163,37 @@ TEST_F(CommandTest, StatusTellsTheMembersAndThePackets) {
       << out;
   EXPECT_NE(out.find(", game day 12/11/26, 2 heroes\n  3  1:1/3  Blue Lantern: never heard from\n"
                      "Packets waiting in the inbound: 0\nPackets waiting for the mailer to "
-                     "send: 1:1/2 1:1/3\nPackets refused, in league/bad/: 1\n"),
+                     "send: 1:1/2 1:1/3\nBusy flags in the outbound: 1\n  " +
+                     absolute(1) +
+                     "out/00010003.bsy: made by stormhallow-league, process 999999999, which has "
+                     "ended; untouched for "),
             std::string::npos)
       << out;
+  EXPECT_NE(out.find("; stale: the next export or hub removes it\nPackets refused, in "
+                     "league/bad/: 1\n"),
+            std::string::npos)
+      << out;
+  // Only what import would read is waiting: not the mailer's folders and files beside it.
+  std::filesystem::create_directories(boardFolder(2) + "in/insecure");
+  writeFile(boardFolder(2) + "in/insecure/0000000a.shl", "");
+  writeFile(boardFolder(2) + "in/0000000b.hr", "");
+  writeFile(boardFolder(2) + "in/mail.pkt", "");
+  writeFile(boardFolder(2) + "in/0000000c.shl", "");
   EXPECT_EQ(run({boardFolder(2), "status"}), 0) << err;
   EXPECT_NE(out.find("No digest applied yet.\nMembers: not known before the coordinator's first "
-                     "digest is imported\n"),
+                     "digest is imported\nPackets waiting in the inbound: 1\n"),
             std::string::npos)
       << out;
+  // A broken state is told; the file is left for a visit or an import to set aside.
+  const std::string broken = "stormhallow-league-state 1\ndigest x\n";
+  writeFile(boardFolder(2) + "league/state.txt", broken);
+  EXPECT_EQ(run({boardFolder(2), "status"}), 0) << err;
+  EXPECT_NE(out.find("League state " + absolute(2) +
+                     "league/state.txt, line 2: expected \"digest\" and a number: a visit or the "
+                     "next packet imported sets it aside, and the league is rebuilt from the "
+                     "packets that come next.\nNo digest applied yet.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(readFile(boardFolder(2) + "league/state.txt"), broken);
 }
 }  // namespace

@@ -32,15 +32,24 @@ class ViewTest : public LeagueWorld {
     }
   }
 
-  // Board 2's league.ini, and the digest of boards 1 and 3 applied.
-  void joinLeague(const std::vector<std::string>& news1 = {"Dragons seen in the north."}) {
-    writeFile("league.ini",
-              "league = Storm League\nboard = 2\nname = Rusty Anchor\n"
-              "address = 1:1/2\ncoordinator = 1:1/1\ncoordinator key = " +
-                  key[1] + "\noutbound = out\ninbound = in\n");
-    const std::string one = boardPacket(
-        1, 10,
-        stateOf(1, {{"Hubert", 9000, 9, 2, 0, false}, {"Hilda", 100, 1, 0, 0, true}}, news1));
+  // Board 2's league.ini, and the digest of boards 1 and 3 applied; the boards' names as
+  // the member list gives them, board 2's as its league.ini does.
+  void joinLeague(const std::vector<std::string>& news1 = {"Dragons seen in the north."},
+                  const std::vector<std::string>& names = {kNames[1], kNames[2], kNames[3]},
+                  double hubertsWins = 2) {
+    writeFile("league.ini", "league = Storm League\nboard = 2\nname = " + names[1] +
+                                "\naddress = 1:1/2\ncoordinator = 1:1/1\ncoordinator key = " +
+                                key[1] + "\noutbound = out\ninbound = in\n");
+    std::vector<LEAGUEMEMBER> list = members();
+    for (std::size_t n = 0; n < list.size(); ++n) {
+      list[n].NAME = names[n];
+    }
+    const std::string one =
+        boardPacket(1, 10,
+                    stateOf(1,
+                            {{"Hubert", 9000, 9, static_cast<long>(hubertsWins), 0, false},
+                             {"Hilda", 100, 1, 0, 0, true}},
+                            news1));
     const std::string three = boardPacket(3, 10,
                                           stateOf(3,
                                                   {{"Lantern\x1b[2J"
@@ -51,10 +60,11 @@ class ViewTest : public LeagueWorld {
     std::vector<std::string> faults;
     ASSERT_EQ(READLEAGUE(folder, league, faults), LEAGUEFILE::READY);
     CHECKEDPACKET checked;
-    const std::string text = digest(5, {one, three});
+    const std::string text = digest(5, {one, three}, list);
     ASSERT_EQ(CHECKPACKET(league, text, checked), "");
     LEAGUESTATE state;
-    ASSERT_EQ(MERGEPACKET(league, checked, state, 100), "");
+    std::string why;
+    ASSERT_EQ(MERGEPACKET(league, checked, state, 100, why), MERGED::APPLIED) << why;
     std::filesystem::create_directory("league");
     SAVESTATE(folder + "/", state);
   }
@@ -124,14 +134,67 @@ TEST_F(ViewTest, TheMenuTellsTheLeaguesKeyOnlyInALeague) {
             rowIn(snapshot, "The menu."));
 }
 
-// A broken league file shows no league, and the visit goes on.
-TEST_F(ViewTest, AStateThatCannotBeReadIsLoggedAndTheVisitGoesOn) {
+// Every entry stays on its line of 79 columns, whatever its board's name: the name is cut
+// to what the entry leaves.
+TEST_F(ViewTest, ALongBoardNameNeverWrapsAnEntry) {
+  joinLeague({}, {"Storm Hall of the Northern Sea", "Rusty Anchor Tavern", "Blue Lantern Co"}, 100);
+  screen.type("  I");
+  snapshotKey('Q');
+  EXPECT_EQ(visit("Tess"), 0);
+  const std::vector<std::string> expected = {
+      " 1.  Hubert........................Lev= 9  W=100  L= 0  S=ALIVE  Storm Hall of",
+      " 2.  Lantern[2JLad.................Lev= 4  W= 1  L= 1  S=ALIVE  Blue Lantern C",
+      " 3.  Tess..........................Lev= 1  W= 4  L= 1  S=ALIVE  Rusty Anchor T",
+      " 4.  Hilda.........................Lev= 1  W= 0  L= 0  S=SLAIN  Storm Hall of",
+      " 5.  Grim..........................Lev= 1  W= 0  L= 0  S=ALIVE  Rusty Anchor T",
+      "",
+      "Command (?):",
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(snapshot.row(4 + static_cast<int>(i)), expected[i]);
+  }
+}
+
+// A broken state is set aside at once, told once, and the league shows no other board
+// until the next digest; the visit goes on.
+TEST_F(ViewTest, AStateThatCannotBeReadIsSetAsideAndTheVisitGoesOn) {
   joinLeague();
   writeFile("league/state.txt", "stormhallow-league-state 1\ndigest 5\nboard 1 2\n");
   EXPECT_EQ(visit("Tess", "  IQY"), 0);
-  EXPECT_NE(sysopLog().find("The league is not shown: league/state.txt, line 3: expected \"board\" "
-                            "and 3 numbers"),
-            std::string::npos)
-      << sysopLog();
+  const std::string log = sysopLog();
+  const std::string told =
+      "   League state league/state.txt, line 3: expected \"board\" and 3 numbers: set aside as "
+      "league/state-broken-";
+  EXPECT_EQ(log.find(told), 0u) << log;
+  EXPECT_EQ(log.find(told, 1), std::string::npos) << log;
+  EXPECT_NE(log.find(".txt; the league is rebuilt from the packets that come next\n"),
+            std::string::npos);
+  EXPECT_FALSE(exists("league/state.txt"));
+  screen.type("  I");
+  snapshotKey('Q');
+  EXPECT_EQ(visit("Tess"), 0);
+  EXPECT_EQ(sysopLog().find("League", log.size()), std::string::npos) << sysopLog();
+  EXPECT_EQ(snapshot.row(4),
+            " 1.  Tess..........................Lev= 1  W= 4  L= 1  S=ALIVE  Rusty Anchor");
+  EXPECT_LT(rowIn(snapshot, "Hubert"), 0);
+}
+
+// A league.ini with faults: the visit plays without the league, and the sysop log says
+// so once a visit, however often the visit would show the league.
+TEST_F(ViewTest, AFaultyLeagueFileIsToldOnceAVisit) {
+  joinLeague();
+  std::string ini = readFile("league.ini");
+  ini.replace(ini.find("board = 2"), 9, "board = x");
+  writeFile("league.ini", ini + "colour = blue\n");
+  writeFile("text/menu.hlw", "The menu.\n");
+  const std::string line =
+      "   The league is not played: league.ini, line 2: expected a board number from 1 to "
+      "65535, found \"x\" (and 1 more: stormhallow-check lists them)\n";
+  EXPECT_EQ(visit("Tess", "  EN?IQY"), 0);
+  EXPECT_EQ(sysopLog(), line + "   #*#*# Tess Played Stormhallow.\n");
+  EXPECT_FALSE(wrote("News from"));
+  EXPECT_EQ(visit("Tess", "  QY"), 0);
+  EXPECT_EQ(sysopLog(), line + "   #*#*# Tess Played Stormhallow.\n" + line +
+                            "   #*#*# Tess Played Stormhallow.\n");
 }
 }  // namespace

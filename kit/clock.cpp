@@ -29,3 +29,9 @@ CalendarDate SystemClock::today() {
   struct tm t = localNow(nullptr);
   return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
 }
+
+double SystemClock::secondsRunning() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}

@@ -12,6 +12,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual double secondsSinceMidnight() = 0;
   virtual CalendarDate today() = 0;
+  // Seconds on a clock that never goes back (midnight, summer time or a clock set by
+  // hand), for how long a wait has lasted.
+  virtual double secondsRunning() = 0;
 };
 
 // The machine's local time.
@@ -19,6 +22,7 @@ class SystemClock : public Clock {
  public:
   double secondsSinceMidnight() override;
   CalendarDate today() override;
+  double secondsRunning() override;
 };
 
 extern Clock* CLOCK;

@@ -3,11 +3,14 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <string>
 
 #include "kit/clock.h"
 #include "kit/console.h"
+#include "kit/door.h"
 
 volatile std::sig_atomic_t HANGUP = 0;
+int IDLESECONDS = 0;
 Console* CRT = nullptr;
 
 namespace {
@@ -23,10 +26,32 @@ constexpr unsigned char kCtrlS = 19;
 constexpr unsigned char kCtrlU = 21;
 constexpr unsigned char kCtrlX = 24;
 constexpr double kInactivitySeconds = 300.0;
+// How long a key wait under the idle limit sleeps between looks at the clock.
+constexpr int kIdleLookMs = 1000;
 
 // Indexed by colour index, not by code: ANSIC maps codes to indexes first.
 constexpr ColourPair kColourIndex[10] = {{7, 0}, {11, 0}, {14, 0}, {5, 0}, {15, 1},
                                          {2, 0}, {12, 0}, {9, 0},  {1, 0}, {15, 0}};
+
+void idleHangup() {
+  const std::string unit = IDLESECONDS == 1 ? " second" : " seconds";
+  SYSOPLOG("No key from " + THISUSER.NAME + " for " + std::to_string(IDLESECONDS) + unit +
+           ": the visit ends as on a hang-up.");
+  HANGUP = 1;
+}
+
+// The next key, or 255 once the line is gone or was silent for the idle limit.
+unsigned char readKey() {
+  if (IDLESECONDS > 0) {
+    const double since = CLOCK->secondsRunning();
+    while (!HANGUP && !CRT->NKEYPRESSED(kIdleLookMs)) {
+      if (CLOCK->secondsRunning() - since >= IDLESECONDS) {
+        idleHangup();
+      }
+    }
+  }
+  return CRT->READKEY();
+}
 
 int colourIndexOf(int code) {
   if (code <= 1) {
@@ -106,11 +131,11 @@ void CLS() {
 
 void GETKEY(unsigned char& C) {
   UPDATETHESCREEN();
-  C = CRT->READKEY();
+  C = readKey();
 }
 
 void NUGETKEY(unsigned char& C) {
-  C = CRT->READKEY();
+  C = readKey();
 }
 
 bool EMPTY() {

@@ -162,6 +162,7 @@ void CLOSELOG() {
 
 void RESETKIT() {
   HANGUP = 0;
+  IDLESECONDS = 0;
   ADDTOFORE = 0;
   THISUSER = USERREC{};
   USERNUM = 0;

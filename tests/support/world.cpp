@@ -48,7 +48,7 @@ void WorldTest::SetUp() {
   CLOCK = &clock;
   RNG = &random;
   LOCKWAIT = &lockWait;
-  screen.onKeyTime = [this](double s) { clock.seconds += s; };
+  screen.onKeyTime = [this](double s) { clock.pass(s); };
 }
 
 void WorldTest::TearDown() {

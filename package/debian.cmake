@@ -8,9 +8,9 @@ set(STORMHALLOW_PACKAGE_MAINTAINER "The Stormhallow developers <stormhallow@exam
     CACHE STRING "The Maintainer of the Debian package: a name and an address")
 set(CPACK_PACKAGE_CONTACT ${STORMHALLOW_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fantasy role-playing door game for bulletin boards")
+# The extended description; CPack puts the summary above it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Stormhallow is a text-mode fantasy role-playing game that a bulletin-board
+    "Stormhallow is a text-mode fantasy role-playing game that a bulletin-board
 host (WWIV, Synchronet, Mystic, ENiGMA½) runs as a door: each run is one
 caller's visit, and all callers share one roster of 30 heroes, who fight
 monsters and each other, trade, bank and gamble.

@@ -14,6 +14,8 @@ if(NOT newest MATCHES "^${CPACK_PACKAGE_NAME} \\(${version}\\) ")
 endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright ${doc}/copyright COPYONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/lintian-overrides
+               ${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME} COPYONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${doc}/changelog.Debian COPYONLY)
 file(GLOB pages ${staged}/share/man/man*/*)
 foreach(file ${doc}/changelog.Debian ${pages})

@@ -142,10 +142,10 @@ TEST_F(InstallTest, EveryCommandHasItsManualPageAndTheGuideIsInstalled) {
 
 namespace {
 // The lines of the guide's code blocks that are crontab entries: five time fields, then the
-// command.
+// command (a path or a name; the lines of numbers in the data files' examples are none).
 std::vector<std::string> guideCrontabCommands() {
   std::istringstream guide(contents(std::string(SOURCE_DIR) + "/doc/SYSOP.md"));
-  const std::regex entry(R"(^([0-9*/,-]+\s+){5}(\S.*)$)");
+  const std::regex entry(R"(^([0-9*/,-]+\s+){5}([/A-Za-z].*)$)");
   std::vector<std::string> commands;
   bool inBlock = false;
   for (std::string line; std::getline(guide, line);) {
@@ -199,9 +199,10 @@ TEST_F(InstallTest, TheGuidesCrontabLinesWorkUnderCronAsTheBoardsUser) {
     const auto [said, status] =
         output(asUser + "env -i PATH=/usr/bin:/bin SHELL=/bin/sh HOME=" + shellWord(mail) +
                " LOGNAME=bbs /bin/sh -c " + shellWord(command) + " </dev/null");
+    // The shell's own complaints (a command not found, or not allowed to run) begin so.
     EXPECT_NE(status, 127) << shown << "\n" << said;
     EXPECT_NE(status, 126) << shown << "\n" << said;
-    EXPECT_EQ(said.find("not found"), std::string::npos) << shown << "\n" << said;
+    EXPECT_FALSE(said.starts_with("/bin/sh:")) << shown << "\n" << said;
     EXPECT_EQ(said.find("ermission denied"), std::string::npos) << shown << "\n" << said;
   }
   EXPECT_TRUE(fs::exists(game + "/bulletins/scores.ans")) << "the bulletins' line ran";

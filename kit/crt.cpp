@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "kit/clock.h"
@@ -26,8 +27,6 @@ constexpr unsigned char kCtrlS = 19;
 constexpr unsigned char kCtrlU = 21;
 constexpr unsigned char kCtrlX = 24;
 constexpr double kInactivitySeconds = 300.0;
-// How long a key wait under the idle limit sleeps between looks at the clock.
-constexpr int kIdleLookMs = 1000;
 
 // Indexed by colour index, not by code: ANSIC maps codes to indexes first.
 constexpr ColourPair kColourIndex[10] = {{7, 0}, {11, 0}, {14, 0}, {5, 0}, {15, 1},
@@ -40,14 +39,16 @@ void idleHangup() {
   HANGUP = 1;
 }
 
-// The next key, or 255 once the line is gone or was silent for the idle limit.
+// The next key, or 255 once the line is gone or was silent for the idle limit. A wait that
+// a signal breaks off goes on for the time left.
 unsigned char readKey() {
-  if (IDLESECONDS > 0) {
-    const double since = CLOCK->secondsRunning();
-    while (!HANGUP && !CRT->NKEYPRESSED(kIdleLookMs)) {
-      if (CLOCK->secondsRunning() - since >= IDLESECONDS) {
-        idleHangup();
-      }
+  const double since = CLOCK->secondsRunning();
+  while (IDLESECONDS > 0 && !HANGUP) {
+    const double left = IDLESECONDS - (CLOCK->secondsRunning() - since);
+    if (left <= 0) {
+      idleHangup();
+    } else if (CRT->NKEYPRESSED(static_cast<int>(std::ceil(left * 1000)))) {
+      break;
     }
   }
   return CRT->READKEY();

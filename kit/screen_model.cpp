@@ -103,11 +103,12 @@ bool ScreenModel::NKEYPRESSED(int ms) {
   }
   ScriptedKey& next = keys_.front();
   const double waited = std::min(next.seconds, ms / 1000.0);
+  next.seconds -= waited;
+  const bool arrived = next.seconds <= 0;
   if (onKeyTime && waited != 0) {
     onKeyTime(waited);
   }
-  next.seconds -= waited;
-  return next.seconds <= 0;
+  return arrived;
 }
 
 void ScreenModel::NDONOW(bool now) {

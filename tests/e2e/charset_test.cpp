@@ -132,6 +132,8 @@ TEST_F(CharsetTest, AnUnknownNameIsRefusedBeforeAnythingIsTouched) {
       {{"--charset", "ebcdic", "params.txt"}, kCharset},
       {{"--random=clock", "params.txt"}, kRandom},
       {{"--charset=cp437", "--random", "clock", "params.txt"}, kRandom},
+      {{"--idle", "10m", "params.txt"},
+       "stormhallow: idle limit \"10m\" is not a whole number of seconds (0 to 86400)\r\n"},
   };
   const std::map<std::string, std::string> before = filesOf(game);
   for (const auto& c : cases) {

@@ -42,13 +42,15 @@ void idleHangup() {
 // The next key, or 255 once the line is gone or was silent for the idle limit. A wait that
 // a signal breaks off goes on for the time left.
 unsigned char readKey() {
-  const double since = CLOCK->secondsRunning();
-  while (IDLESECONDS > 0 && !HANGUP) {
-    const double left = IDLESECONDS - (CLOCK->secondsRunning() - since);
-    if (left <= 0) {
-      idleHangup();
-    } else if (CRT->NKEYPRESSED(static_cast<int>(std::ceil(left * 1000)))) {
-      break;
+  if (IDLESECONDS > 0) {
+    const double since = CLOCK->secondsRunning();
+    while (!HANGUP) {
+      const double left = IDLESECONDS - (CLOCK->secondsRunning() - since);
+      if (left <= 0) {
+        idleHangup();
+      } else if (CRT->NKEYPRESSED(static_cast<int>(std::ceil(left * 1000)))) {
+        break;
+      }
     }
   }
   return CRT->READKEY();

@@ -20,7 +20,7 @@ install:
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD)-install
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-install $(BUILD)-release
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-install $(BUILD)-release $(BUILD)-deb
 
 .PHONY: bench
 bench:

@@ -11,6 +11,7 @@
 #include "flow/options.h"
 #include "flow/visit.h"
 #include "kit/console.h"
+#include "kit/crt.h"
 #include "kit/curses_console.h"
 #include "kit/door.h"
 #include "kit/ending.h"
@@ -79,6 +80,7 @@ int STORMHALLOW(int argc, char** argv) {
     return kFatalStatus;
   }
   PARAMFN = options.paramFile;
+  IDLESECONDS = options.idleSeconds;
   if (PARAMFN.empty() && !options.local) {
     // Before the terminal is set up, so that lines typed by hand show as they are typed.
     PARAMLINES = READPARAMLINES();

@@ -1,15 +1,17 @@
 #include "flow/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "kit/cp437.h"
 #include "kit/ending.h"
 
 const char* const USAGE =
-    "usage: stormhallow [--charset NAME] [--random fixed|system] [PARAMETER-FILE]\n"
-    "       stormhallow [--charset NAME] [--random fixed|system] --local NAME [--sysop]\n"
-    "                   [FOLDER]\n"
+    "usage: stormhallow [--charset NAME] [--random fixed|system] [--idle SECONDS]\n"
+    "                   [PARAMETER-FILE]\n"
+    "       stormhallow [--charset NAME] [--random fixed|system] [--idle SECONDS]\n"
+    "                   --local NAME [--sysop] [FOLDER]\n"
     "       stormhallow --help | --version\n"
     "Runs one caller's visit to Stormhallow in the game folder that is the current\n"
     "folder. PARAMETER-FILE is the 19-line parameter file, DOOR32.SYS or DOOR.SYS;\n"
@@ -26,6 +28,8 @@ const char* const USAGE =
     "  --random NAME   where each visit's chance starts:\n"
     "                    fixed   the same seed every visit (the default)\n"
     "                    system  a seed from the system's random source, for live boards\n"
+    "  --idle SECONDS  ends the visit as a hang-up does when no key comes for so long\n"
+    "                  at any prompt (0, the default: never; at most 86400)\n"
     "  --help          shows this text\n"
     "  --version       shows the program's version\n";
 
@@ -34,12 +38,15 @@ namespace {
 struct ValuedOption {
   std::string_view name;     // "--charset"
   std::string_view what;     // "character set"
+  std::string_view needs;    // "a name"
   std::string_view choices;  // "cp437, utf8 or ascii"
 };
 
-constexpr ValuedOption kCharset{"--charset", "character set", "cp437, utf8 or ascii"};
-constexpr ValuedOption kRandom{"--random", "random source", "fixed or system"};
-constexpr ValuedOption kLocal{"--local", "user name", "a caller's user name"};
+constexpr ValuedOption kCharset{"--charset", "character set", "a name", "cp437, utf8 or ascii"};
+constexpr ValuedOption kRandom{"--random", "random source", "a name", "fixed or system"};
+constexpr ValuedOption kIdle{"--idle", "idle limit", "a number of seconds", "0 to 86400"};
+constexpr int kLongestIdle = 86400;
+constexpr ValuedOption kLocal{"--local", "user name", "a name", "a caller's user name"};
 
 // A user name stands on one line of the parameter lines, as a board would write it.
 std::string userName(std::string_view name) {
@@ -63,7 +70,8 @@ std::optional<std::string_view> valueOf(const ValuedOption& option, int argc, ch
     return std::nullopt;
   }
   if (i + 1 >= argc) {
-    throw FatalError(std::string(option.name) + " needs a name: " + std::string(option.choices));
+    throw FatalError(std::string(option.name) + " needs " + std::string(option.needs) + ": " +
+                     std::string(option.choices));
   }
   return std::string_view(argv[++i]);
 }
@@ -76,6 +84,18 @@ T known(const ValuedOption& option, std::string_view value, std::optional<T> nam
                      "\" (choose " + std::string(option.choices) + ")");
   }
   return *named;
+}
+
+// The seconds of the idle limit, a whole number as typed, or the error naming it.
+int idleSecondsOf(std::string_view value) {
+  int seconds = -1;
+  const char* end = value.data() + value.size();
+  const auto [stop, error] = std::from_chars(value.data(), end, seconds);
+  if (error != std::errc() || stop != end || seconds < 0 || seconds > kLongestIdle) {
+    throw FatalError(std::string(kIdle.what) + " \"" + std::string(value) +
+                     "\" is not a whole number of seconds (" + std::string(kIdle.choices) + ")");
+  }
+  return seconds;
 }
 }  // namespace
 
@@ -96,6 +116,8 @@ Options READOPTIONS(int argc, char** argv) {
       options.local = userName(*user);
     } else if (arg == "--sysop") {
       options.sysop = true;
+    } else if (auto seconds = valueOf(kIdle, argc, argv, i)) {
+      options.idleSeconds = idleSecondsOf(*seconds);
     } else {
       throw FatalError("unknown option " + std::string(arg) + " (see --help)");
     }

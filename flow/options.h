@@ -10,6 +10,7 @@
 struct Options {
   std::optional<Charset> charset;  // none: by the locale
   RandomStart random = RandomStart::kFixed;
+  int idleSeconds = 0;  // the limit on a silent line; 0: none
   bool help = false;
   bool version = false;
   std::string paramFile;  // empty: the parameter lines come from standard input

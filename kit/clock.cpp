@@ -25,13 +25,13 @@ double SystemClock::secondsSinceMidnight() {
   return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec + fraction;
 }
 
-double SystemClock::steadySeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 CalendarDate SystemClock::today() {
   struct tm t = localNow(nullptr);
   return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
+}
+
+double SystemClock::secondsRunning() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }

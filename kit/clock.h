@@ -12,8 +12,9 @@ class Clock {
   virtual ~Clock() = default;
   virtual double secondsSinceMidnight() = 0;
   virtual CalendarDate today() = 0;
-  // Seconds from some start, never turned back: for how long something takes.
-  virtual double steadySeconds() = 0;
+  // Seconds on a clock that never goes back (midnight, summer time or a clock set by
+  // hand), for how long a wait has lasted.
+  virtual double secondsRunning() = 0;
 };
 
 // The machine's local time.
@@ -21,7 +22,7 @@ class SystemClock : public Clock {
  public:
   double secondsSinceMidnight() override;
   CalendarDate today() override;
-  double steadySeconds() override;
+  double secondsRunning() override;
 };
 
 extern Clock* CLOCK;

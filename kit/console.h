@@ -16,6 +16,8 @@ class Console {
   // Waits for one key; brings the screen up to date first. 255 when the wait is
   // interrupted by a hang-up or the terminal is gone.
   virtual unsigned char READKEY() = 0;
+  // Whether a key is waiting; waits at most ms for one, bringing the screen up to date first
+  // when it waits. A hang-up ends the wait.
   virtual bool NKEYPRESSED(int ms) = 0;
   virtual void NDONOW(bool now) = 0;
   virtual void SOUND(int hz) = 0;

@@ -3,11 +3,15 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "kit/clock.h"
 #include "kit/console.h"
+#include "kit/door.h"
 
 volatile std::sig_atomic_t HANGUP = 0;
+int IDLESECONDS = 0;
 Console* CRT = nullptr;
 
 namespace {
@@ -27,6 +31,30 @@ constexpr double kInactivitySeconds = 300.0;
 // Indexed by colour index, not by code: ANSIC maps codes to indexes first.
 constexpr ColourPair kColourIndex[10] = {{7, 0}, {11, 0}, {14, 0}, {5, 0}, {15, 1},
                                          {2, 0}, {12, 0}, {9, 0},  {1, 0}, {15, 0}};
+
+void idleHangup() {
+  const std::string unit = IDLESECONDS == 1 ? " second" : " seconds";
+  SYSOPLOG("No key from " + THISUSER.NAME + " for " + std::to_string(IDLESECONDS) + unit +
+           ": the visit ends as on a hang-up.");
+  HANGUP = 1;
+}
+
+// The next key, or 255 once the line is gone or was silent for the idle limit. A wait that
+// a signal breaks off goes on for the time left.
+unsigned char readKey() {
+  if (IDLESECONDS > 0) {
+    const double since = CLOCK->secondsRunning();
+    while (!HANGUP) {
+      const double left = IDLESECONDS - (CLOCK->secondsRunning() - since);
+      if (left <= 0) {
+        idleHangup();
+      } else if (CRT->NKEYPRESSED(static_cast<int>(std::ceil(left * 1000)))) {
+        break;
+      }
+    }
+  }
+  return CRT->READKEY();
+}
 
 int colourIndexOf(int code) {
   if (code <= 1) {
@@ -106,11 +134,11 @@ void CLS() {
 
 void GETKEY(unsigned char& C) {
   UPDATETHESCREEN();
-  C = CRT->READKEY();
+  C = readKey();
 }
 
 void NUGETKEY(unsigned char& C) {
-  C = CRT->READKEY();
+  C = readKey();
 }
 
 bool EMPTY() {

@@ -11,9 +11,13 @@ using STRT = std::string;
 constexpr std::size_t STRTMAX = 240;
 std::string_view CUTSTRT(std::string_view text);
 
-// The caller is gone: set by the hang-up signal and the inactivity rule of line input.
-// Never cleared: a signal in the first moments of start-up counts like any other.
+// The caller is gone: set by the hang-up signal, the inactivity rule of line input and the
+// idle limit. Never cleared: a signal in the first moments of start-up counts like any other.
 extern volatile std::sig_atomic_t HANGUP;
+
+// The sysop's limit on a silent line (--idle), in seconds; 0: none. A key wait that lasts
+// that long ends the visit as a hang-up does, with a line in the sysop log.
+extern int IDLESECONDS;
 
 // Output.
 // The colours an ANSIC code sets; none for a code outside the table, which changes nothing.

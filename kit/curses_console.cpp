@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/clock.h"
 #include "kit/cp437.h"
 #include "kit/crt.h"
 #include "kit/ending.h"
@@ -287,12 +288,6 @@ void keepLastScreen() {
   }
 }
 
-double monotonicSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
-
 // Most 8-colour descriptions (ansi, linux, xterm) offer 63 pairs besides pair 0, one short
 // of the 64 combinations: light grey on light grey, unreadable anyway, takes black on grey.
 int pairOf(int fore, int back) {
@@ -358,7 +353,7 @@ bool endsWithPlaceReport(const std::string& seen) {
 // hangs up or the terminal is gone.
 void awaitPlaceReport(double deadline) {
   std::string seen;
-  double left = deadline - monotonicSeconds();
+  double left = deadline - CLOCK->secondsRunning();
   while (!HANGUP && left > 0 && !endsWithPlaceReport(seen)) {
     pollfd in{kIn, POLLIN, 0};
     if (poll(&in, 1, static_cast<int>(left * 1000) + 1) > 0) {
@@ -369,7 +364,7 @@ void awaitPlaceReport(double deadline) {
       }
       seen.append(buf, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
     }
-    left = deadline - monotonicSeconds();
+    left = deadline - CLOCK->secondsRunning();
   }
 }
 }  // namespace
@@ -399,7 +394,7 @@ CursesConsole::CursesConsole(std::optional<Charset> charset)
   }
   setUpPalette();
   applyColours();
-  shownAt_ = monotonicSeconds();
+  shownAt_ = CLOCK->secondsRunning();
 }
 
 CursesConsole::~CursesConsole() {
@@ -419,7 +414,7 @@ void CursesConsole::update() {
   }
   wrefresh(stdscr);
   sendScreen();
-  shownAt_ = monotonicSeconds();
+  shownAt_ = CLOCK->secondsRunning();
 }
 
 void CursesConsole::WRITE(unsigned char ch) {
@@ -516,7 +511,7 @@ bool CursesConsole::readInput(int waitMs) {
   sigprocmask(SIG_SETMASK, &old, nullptr);
   if (waitMs != 0) {
     // Time spent waiting is no time spent drawing.
-    shownAt_ = monotonicSeconds();
+    shownAt_ = CLOCK->secondsRunning();
   }
   if (ready < 0) {
     if (error != EINTR) {
@@ -573,9 +568,9 @@ bool CursesConsole::NKEYPRESSED(int ms) {
     return true;
   }
   // Text display asks before every character: look at the line a few times a
-  // millisecond at most, not once per character.
-  double now = monotonicSeconds();
-  if (now - shownAt_ >= kShowEverySeconds) {
+  // millisecond at most, not once per character. A caller waited for sees everything.
+  double now = CLOCK->secondsRunning();
+  if (ms > 0 || now - shownAt_ >= kShowEverySeconds) {
     update();
   }
   if (ms == 0 && now - lastPoll_ < kPollEverySeconds) {
@@ -627,7 +622,7 @@ void DRAINOUTPUT() {
   tcsetattr(kIn, TCSANOW, &quiet);
   static const char ask[] = "\033[6n";
   if (write(kOut, ask, sizeof ask - 1) == static_cast<ssize_t>(sizeof ask - 1)) {
-    awaitPlaceReport(monotonicSeconds() + kLongestWait);
+    awaitPlaceReport(CLOCK->secondsRunning() + kLongestWait);
   }
   tcsetattr(kIn, TCSANOW, &before);
 }

@@ -207,6 +207,7 @@ void UNDOSTART() {
 
 void RESETKIT() {
   HANGUP = 0;
+  IDLESECONDS = 0;
   ADDTOFORE = 0;
   THISUSER = USERREC{};
   USERNUM = 0;

@@ -1,5 +1,7 @@
 #include "kit/screen_model.h"
 
+#include <algorithm>
+
 #include "kit/crt.h"
 
 ScreenModel::ScreenModel(int width, int height)
@@ -91,8 +93,22 @@ unsigned char ScreenModel::READKEY() {
 }
 
 bool ScreenModel::NKEYPRESSED(int ms) {
-  (void)ms;
-  return !keys_.empty() && keys_.front().ahead && !keys_.front().hangup;
+  if (ms <= 0) {
+    return !keys_.empty() && keys_.front().ahead && !keys_.front().hangup;
+  }
+  // A wait: the scripted time passes until the next key arrives or the wait is over. The
+  // end of the script, or a hang-up, comes at once.
+  if (keys_.empty() || keys_.front().hangup) {
+    return true;
+  }
+  ScriptedKey& next = keys_.front();
+  const double waited = std::min(next.seconds, ms / 1000.0);
+  next.seconds -= waited;
+  const bool arrived = next.seconds <= 0;
+  if (onKeyTime && waited != 0) {
+    onKeyTime(waited);
+  }
+  return arrived;
 }
 
 void ScreenModel::NDONOW(bool now) {

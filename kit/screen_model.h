@@ -45,7 +45,8 @@ class ScreenModel : public Console {
   void press(unsigned char code, double seconds = 0);
   void hangupHere();
   std::size_t keysLeft() const { return keys_.size(); }
-  // Called with the seconds of each key as it arrives, before it is returned.
+  // Called with the seconds that pass before each key arrives: at once before it is
+  // returned, or in pieces while the program waits for a key with a time limit.
   std::function<void(double)> onKeyTime;
 
   // What the caller sees.

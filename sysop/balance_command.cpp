@@ -118,7 +118,7 @@ class ProgressLine {
     if (!shown_) {
       return;
     }
-    const auto seconds = static_cast<long>(CLOCK->steadySeconds() - start_);
+    const auto seconds = static_cast<long>(CLOCK->secondsRunning() - start_);
     const std::string s = std::to_string(seconds % 60);
     err_ << "\r" << (step == BALANCESTEP::kCareers ? "careers " : "level bands ") << done << " of "
          << total << ", " << seconds / 60 << ":" << (s.size() < 2 ? "0" : "") << s << "   "
@@ -135,7 +135,7 @@ class ProgressLine {
  private:
   std::ostream& err_;
   bool shown_;
-  double start_ = CLOCK->steadySeconds();
+  double start_ = CLOCK->secondsRunning();
 };
 
 // A chart goes where it can be written, known before the long play, and never into the

@@ -132,6 +132,8 @@ TEST_F(CharsetTest, AnUnknownNameIsRefusedBeforeAnythingIsTouched) {
       {{"--charset", "ebcdic", "params.txt"}, kCharset},
       {{"--random=clock", "params.txt"}, kRandom},
       {{"--charset=cp437", "--random", "clock", "params.txt"}, kRandom},
+      {{"--idle", "10m", "params.txt"},
+       "stormhallow: idle limit \"10m\" is not a whole number of seconds (0 to 86400)\r\n"},
   };
   const std::map<std::string, std::string> before = filesOf(game);
   for (const auto& c : cases) {
@@ -150,11 +152,14 @@ TEST_F(CharsetTest, HelpTellsTheOptionAndPlaysNothing) {
   PtyTerminal term;
   term.start(game.path(), {"--help"});
   EXPECT_EQ(term.waitExit(), 0);
-  EXPECT_EQ(
-      term.transcript().rfind(
-          "usage: stormhallow [--charset NAME] [--random fixed|system] [PARAMETER-FILE]\r\n", 0),
-      0u)
+  EXPECT_EQ(term.transcript().rfind(
+                "usage: stormhallow [--charset NAME] [--random fixed|system] [--idle SECONDS]\r\n"
+                "                   [PARAMETER-FILE]\r\n",
+                0),
+            0u)
       << term.transcript();
+  EXPECT_NE(term.transcript().find("--idle SECONDS  ends the visit as a hang-up does"),
+            std::string::npos);
   EXPECT_NE(term.transcript().find("cp437  as they are, for PC-character terminals"),
             std::string::npos);
   EXPECT_NE(term.transcript().find("system  a seed from the system's random source"),

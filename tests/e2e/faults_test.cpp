@@ -118,6 +118,19 @@ TEST_F(FaultsTest, ACallerWhoNeverTypesHoldsTheVisitButNoProcessor) {
   EXPECT_EQ(term.waitExit(), 0);
 }
 
+// With the sysop's idle limit a caller who types nothing is let go: the visit ends as at a
+// hang-up, says why in the sysop log, and gives the terminal back. However slow the
+// machine, the first prompt comes and the limit runs out there.
+TEST_F(FaultsTest, AnIdleLimitLetsASilentCallerGo) {
+  term.start(game.path(), {"--idle", "1", "params.txt"});
+  EXPECT_TRUE(term.waitFor("[Pause]")) << term.screenText();
+  EXPECT_EQ(term.waitExit(60 * 1000), 0);
+  EXPECT_EQ(game.read("text/sysop.log"),
+            "   No key from Tess for 1 second: the visit ends as on a hang-up.\n");
+  EXPECT_EQ(game.read("data/characte.hlw"), caller::kRoster);
+  EXPECT_TRUE(term.modesAsBefore());
+}
+
 // Escape sequences written into the files by hand reach the terminal as visible
 // characters: no colour changes, no cleared screen, no cursor sent elsewhere.
 TEST_F(FaultsTest, EscapeSequencesFromFilesShowAsPlaceholders) {

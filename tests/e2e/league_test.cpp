@@ -20,6 +20,7 @@
 
 #include "tests/e2e/caller.h"
 #include "tests/e2e/game_folder.h"
+#include "tests/e2e/loopback.h"
 #include "tests/e2e/terminal.h"
 
 namespace fs = std::filesystem;
@@ -30,22 +31,6 @@ constexpr const char* kBoardNames[kBoards + 1] = {"", "Hub of Storms", "Rusty An
                                                   "Blue Lantern"};
 constexpr const char* kHeroes[kBoards + 1] = {"", "Aldo", "Brenna", "Corin"};
 constexpr int kExperience[kBoards + 1] = {0, 90, 50, 70};
-
-// A free TCP port of the loopback address, as the kernel hands one out.
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof a;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), size) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 bool accepts(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

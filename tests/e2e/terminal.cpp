@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -108,8 +110,22 @@ long PtyTerminal::sleeps() const {
   return -1;
 }
 
-// The game sleeps in a ppoll without a time limit: its wait for a key (a timed one only
-// looks whether a key is there). Since it slept there before the keys were sent, having
+// The time limit of the game's ppoll, read from its memory at `address` (as
+// /proc/PID/syscall shows it); -1 when there is none or it cannot be read.
+double PtyTerminal::timeLimitAt(const std::string& address) const {
+  timespec limit{};
+  const int mem = ::open(("/proc/" + std::to_string(pid()) + "/mem").c_str(), O_RDONLY);
+  const off_t at = static_cast<off_t>(std::stoull(address, nullptr, 16));
+  const bool read = mem >= 0 && ::pread(mem, &limit, sizeof limit, at) == sizeof limit;
+  if (mem >= 0) {
+    ::close(mem);
+  }
+  return read ? static_cast<double>(limit.tv_sec) + static_cast<double>(limit.tv_nsec) / 1e9 : -1;
+}
+
+// The game sleeps in a ppoll without a time limit, or with one of a second or more under
+// its idle limit: its wait for a key (a shorter one only looks whether a key is there, or
+// for the rest of a key's sequence). Since it slept there before the keys were sent, having
 // slept again means it woke for them.
 bool PtyTerminal::asleepInKeyWait() const {
   std::ifstream call("/proc/" + std::to_string(pid()) + "/syscall");
@@ -118,7 +134,7 @@ bool PtyTerminal::asleepInKeyWait() const {
   std::string count;
   std::string timeLimit;
   return running() && call >> number >> fds >> count >> timeLimit && number == SYS_ppoll &&
-         timeLimit == "0x0" && sleeps() > sleepsAtSend_;
+         (timeLimit == "0x0" || timeLimitAt(timeLimit) >= 1) && sleeps() > sleepsAtSend_;
 }
 
 // Its output may still be on its way through the kernel when it goes to sleep.

@@ -66,6 +66,7 @@ class PtyTerminal : public PtyProgram {
  private:
   // How often the game has gone to sleep so far; -1 once it has ended.
   long sleeps() const;
+  double timeLimitAt(const std::string& address) const;
   bool asleepInKeyWait() const;
   // The game waits for a key and all it wrote before is on the screen.
   bool atKeyWait();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -295,3 +296,36 @@ TEST_F(CheckTest, AMissingMailersFolderAndABrokenLeagueStateAreWarned) {
   EXPECT_EQ(readFile("league/state.txt"), broken);
 }
 }  // namespace
+
+// The guide's example of a report is what the checker prints for the faults it shows, in
+// the order the checker prints them.
+TEST_F(CheckTest, TheGuidesExampleIsTheCheckersReport) {
+  std::ifstream in(GUIDE);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string guide = text.str();
+  const std::size_t section = guide.find("## 3. Check a game folder");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t start = guide.find("```\n", section) + 4;
+  std::string example = guide.substr(start, guide.find("```\n", start) - start);
+  const std::string shownFolder = "/srv/bbs/doors/stormhallow";
+  for (std::size_t at = 0; (at = example.find(shownFolder, at)) != std::string::npos;) {
+    example.replace(at, shownFolder.size(), folder);
+  }
+
+  installDemo();
+  const auto replaceLine = [this](const std::string& path, int number, const std::string& by) {
+    std::istringstream lines(readFile(path));
+    std::string edited;
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+      edited += (n == number ? by : line) + "\n";
+    }
+    writeFile(path, edited);
+  };
+  replaceLine("data/prices.hlw", 3, "ten");
+  replaceLine("data/weapons.hlw", 7, "The Exceedingly Long Sword of Kings");
+  std::string report;
+  EXPECT_EQ(check(folder, report), 1);
+  EXPECT_EQ(report, example);
+}

@@ -85,9 +85,9 @@ class Tripwire : public Console, public Clock {
     moment();
     return clock_.today();
   }
-  double steadySeconds() override {
+  double secondsRunning() override {
     moment();
-    return clock_.steadySeconds();
+    return clock_.secondsRunning();
   }
 
   std::function<void()> then;
@@ -137,40 +137,71 @@ struct DropCase {
   bool logged;       // the visit ends through the command loop, with its log line
 };
 
-class LineDrops : public FaultsTest, public testing::WithParamInterface<DropCase> {};
+const DropCase kEveryKindOfPrompt[] = {{"command key", "", true},
+                                       {"yes or no", "Q", true},
+                                       {"line input", "*CREST", true},
+                                       {"pause", "V", true},
+                                       {"news lines", "EY", true},
+                                       {"battle", "1", false},
+                                       {"battle, after blows", "1B", false},
+                                       {"shop menu", "W", false},
+                                       {"shop item number", "WP", false},
+                                       {"shop sale", "WS", false},
+                                       {"clerics", "H", false},
+                                       {"gallery wager", "G", true},
+                                       {"training", "T", true},
+                                       {"spying", "Z", true},
+                                       {"hero fight", "A", true},
+                                       {"rankings", "R", true},
+                                       {"fight records", "F", true}};
+
+std::string promptName(const testing::TestParamInfo<DropCase>& drop) {
+  std::string name;
+  for (const char* c = drop.param.prompt; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c)) != 0) {
+      name += *c;
+    }
+  }
+  return name;
+}
+
+class LineDrops : public FaultsTest, public testing::WithParamInterface<DropCase> {
+ protected:
+  void expectSavedAsLeft() {
+    EXPECT_EQ(readFile("data/characte.hlw"),
+              annaAfterDeposit(rosterFile({{.name = "Anna", .experience = 500, .flights = 2},
+                                           {.name = "Brom", .experience = 100}})));
+  }
+  static constexpr const char* kPlayed = "   #*#*# Anna Played Stormhallow.\n";
+};
 
 TEST_P(LineDrops, TheVisitEndsWithEveryEarlierChangeSaved) {
   const DropCase& drop = GetParam();
   screen.type(kStart + "+" + drop.keys);
   screen.hangupHere();
   EXPECT_EQ(visit("Anna"), 0);
-  EXPECT_EQ(readFile("data/characte.hlw"),
-            annaAfterDeposit(rosterFile({{.name = "Anna", .experience = 500, .flights = 2},
-                                         {.name = "Brom", .experience = 100}})));
-  EXPECT_EQ(sysopLog(), drop.logged ? "   #*#*# Anna Played Stormhallow.\n" : "");
+  expectSavedAsLeft();
+  EXPECT_EQ(sysopLog(), drop.logged ? kPlayed : "");
   EXPECT_EQ(screen.keysLeft(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKindOfPrompt, LineDrops,
-    testing::Values(DropCase{"command key", "", true}, DropCase{"yes or no", "Q", true},
-                    DropCase{"line input", "*CREST", true}, DropCase{"pause", "V", true},
-                    DropCase{"news lines", "EY", true}, DropCase{"battle", "1", false},
-                    DropCase{"battle, after blows", "1B", false}, DropCase{"shop menu", "W", false},
-                    DropCase{"shop item number", "WP", false}, DropCase{"shop sale", "WS", false},
-                    DropCase{"clerics", "H", false}, DropCase{"gallery wager", "G", true},
-                    DropCase{"training", "T", true}, DropCase{"spying", "Z", true},
-                    DropCase{"hero fight", "A", true}, DropCase{"rankings", "R", true},
-                    DropCase{"fight records", "F", true}),
-    [](const testing::TestParamInfo<DropCase>& drop) {
-      std::string name;
-      for (const char* c = drop.param.prompt; *c != '\0'; ++c) {
-        if (std::isalnum(static_cast<unsigned char>(*c)) != 0) {
-          name += *c;
-        }
-      }
-      return name;
-    });
+// The sysop's idle limit ends a silent line wherever the game waits, exactly as a hang-up
+// there would, and says why in the sysop log; the key that would have come late is never read.
+TEST_P(LineDrops, AnIdleLimitEndsTheVisitAsAHangUpWould) {
+  const DropCase& drop = GetParam();
+  IDLESECONDS = 300;
+  screen.type(kStart + "+" + drop.keys);
+  screen.press('Q', 300.5);
+  EXPECT_EQ(visit("Anna"), 0);
+  expectSavedAsLeft();
+  EXPECT_EQ(sysopLog(),
+            std::string("   No key from Anna for 300 seconds: the visit ends as on a hang-up.\n") +
+                (drop.logged ? kPlayed : ""));
+  EXPECT_EQ(screen.keysLeft(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfPrompt, LineDrops, testing::ValuesIn(kEveryKindOfPrompt),
+                         promptName);
 
 struct StartCase {
   const char* caller;

@@ -78,7 +78,7 @@ class GameWorld : public WorldTest {
   // Scripts a key that keeps in `snapshot` the screen as it stood when the key was read.
   void snapshotKey(unsigned char key) {
     screen.onKeyTime = [this](double seconds) {
-      clock.seconds += seconds;
+      clock.pass(seconds);
       snapshot = screen;
     };
     screen.press(key, 1);

@@ -70,6 +70,23 @@ TEST(OptionsTest, TheOptionsComeBeforeTheParameterFile) {
   EXPECT_TRUE(read({"--random=system", "--version", "params.txt"}).version);
 }
 
+TEST(OptionsTest, TheIdleLimitIsOffUnlessSet) {
+  const struct {
+    std::vector<std::string> args;
+    int seconds;
+  } cases[] = {
+      {{"params.txt"}, 0},
+      {{"--idle", "300", "params.txt"}, 300},
+      {{"--idle=1", "--charset=cp437", "p"}, 1},
+      {{"--idle=86400"}, 86400},
+      {{"--idle=600", "--idle=0", "p"}, 0},
+      {{"params.txt", "--idle=60"}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read(c.args).idleSeconds, c.seconds) << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST(OptionsTest, WhatTheGameDoesNotKnowIsNamed) {
   const struct {
     std::vector<std::string> args;
@@ -86,6 +103,15 @@ TEST(OptionsTest, WhatTheGameDoesNotKnowIsNamed) {
       {{"--random", "System", "p"}, "unknown random source \"System\" (choose fixed or system)"},
       {{"--random="}, "unknown random source \"\" (choose fixed or system)"},
       {{"--random"}, "--random needs a name: fixed or system"},
+      {{"--idle=soon", "p"}, "idle limit \"soon\" is not a whole number of seconds (0 to 86400)"},
+      {{"--idle", "1.5", "p"}, "idle limit \"1.5\" is not a whole number of seconds (0 to 86400)"},
+      {{"--idle=-5"}, "idle limit \"-5\" is not a whole number of seconds (0 to 86400)"},
+      {{"--idle=86401"}, "idle limit \"86401\" is not a whole number of seconds (0 to 86400)"},
+      {{"--idle=99999999999"},
+       "idle limit \"99999999999\" is not a whole number of seconds (0 to 86400)"},
+      {{"--idle= 5"}, "idle limit \" 5\" is not a whole number of seconds (0 to 86400)"},
+      {{"--idle="}, "idle limit \"\" is not a whole number of seconds (0 to 86400)"},
+      {{"--idle"}, "--idle needs a number of seconds: 0 to 86400"},
       {{"--randomly", "p"}, "unknown option --randomly (see --help)"},
       {{"--colour", "params.txt"}, "unknown option --colour (see --help)"},
       {{"--local"}, "--local needs a name: a caller's user name"},

@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
+#include "kit/door.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -291,6 +293,52 @@ TEST_F(CrtTest, InputAcrossMidnightIsNotTimedOut) {
   INPUT(line, 5);
   EXPECT_FALSE(HANGUP);
   EXPECT_EQ(line, "A");
+}
+
+// The sysop's idle limit: each key wait may last that long, no longer; the limit counts
+// from the start of each wait, and a wait cut short is logged once.
+TEST_F(CrtTest, TheIdleLimitEndsOnlyAWaitThatLastsItsLength) {
+  const struct {
+    const char* name;
+    int limit;
+    std::vector<double> gaps;  // the seconds before each key
+    std::size_t read;          // keys read before the line is taken as gone
+    std::string logged;        // the limit as the sysop log tells it
+  } cases[] = {{"no limit", 0, {100000, 1}, 2, ""},
+               {"each key in time", 300, {299.5, 299.5, 299.5}, 3, ""},
+               {"a late key", 300, {10, 300.5, 1}, 1, "300 seconds"},
+               {"a short limit", 1, {0.5, 1.5}, 1, "1 second"}};
+  for (const auto& c : cases) {
+    RESETKIT();
+    IDLESECONDS = c.limit;
+    writeParams("Tess");
+    IPORT();
+    writeFile("text/sysop.log", "");
+    screen = ScreenModel();
+    screen.onKeyTime = [this](double s) { clock.pass(s); };
+    const double started = clock.running;
+    for (double gap : c.gaps) {
+      screen.press('k', gap);
+    }
+    std::size_t read = 0;
+    double readAt = 0;  // seconds from the start to the last key read
+    while (!HANGUP && screen.keysLeft() > 0) {
+      unsigned char key = 0;
+      GETKEY(key);
+      if (!HANGUP) {
+        readAt += c.gaps[read++];
+      }
+    }
+    const bool cut = read < c.gaps.size();
+    EXPECT_EQ(read, c.read) << c.name;
+    EXPECT_EQ(static_cast<bool>(HANGUP), cut) << c.name;
+    EXPECT_EQ(
+        readFile("text/sysop.log"),
+        cut ? "   No key from Tess for " + c.logged + ": the visit ends as on a hang-up.\n" : "")
+        << c.name;
+    // A wait cut short ends at the limit, not when the late key would have come.
+    EXPECT_DOUBLE_EQ(clock.running - started, readAt + (cut ? c.limit : 0)) << c.name;
+  }
 }
 
 // Type-ahead during text display.

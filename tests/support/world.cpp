@@ -52,7 +52,7 @@ void WorldTest::SetUp() {
   LOCKWAIT = &lockWait;
   // As the game's entry does.
   PUBLISHSAVES();
-  screen.onKeyTime = [this](double s) { clock.seconds += s; };
+  screen.onKeyTime = [this](double s) { clock.pass(s); };
 }
 
 void WorldTest::TearDown() {

@@ -19,9 +19,15 @@ class TestClock : public Clock {
  public:
   double secondsSinceMidnight() override { return seconds; }
   CalendarDate today() override { return date; }
-  double steadySeconds() override { return seconds; }
+  double secondsRunning() override { return running; }
+  // Time passes: the time of day (past midnight as the test likes) and the running clock.
+  void pass(double s) {
+    seconds += s;
+    running += s;
+  }
   double seconds = 12 * 3600.0;
   CalendarDate date{2026, 12, 11};
+  double running = 1000.0;
 };
 
 // Scripted draws first, then a fixed-seed sequence.

@@ -95,7 +95,7 @@ TEST_F(BalanceTest, TheSameSeedGivesTheSameReport) {
 // Half a minute passes at every look at the clock: only the progress line looks at it.
 class HalfMinutes : public TestClock {
  public:
-  double steadySeconds() override { return seconds += 30; }
+  double secondsRunning() override { return running += 30; }
 };
 
 TEST_F(BalanceTest, AProgressLineOnlyWhereThereIsATerminal) {

@@ -14,6 +14,9 @@ struct BALANCETABLE {
   std::vector<std::vector<std::string>> rows;
 };
 
+// What was played, so that two reports can be told apart (each adds when it was made):
+// "Game folder /srv/game, careers 25, seed 5489".
+std::string BALANCEABOUT(const BALANCE& BAL);
 // Days of play to reach each level: the median, and how many heroes reached it.
 BALANCETABLE LEVELTABLE(const BALANCE& BAL);
 // How fights end for each level band in each area, with the experience and Steel won.
@@ -25,5 +28,5 @@ std::vector<std::string> BALANCEWARNINGS(const BALANCE& BAL);
 int MEDIANDAY(const std::vector<int>& DAYS);
 // The share of a band's fights, in percent.
 double SHARE(long PART, const BANDTALLY& T);
-// Both tables in Markdown, then the warnings.
+// What was played, both tables in Markdown, then the warnings.
 void WRITEBALANCE(const BALANCE& BAL, std::ostream& OUT);

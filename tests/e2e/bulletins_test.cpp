@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -232,7 +235,86 @@ int chromium(const std::string& profile, const std::vector<std::string>& what, s
   return runBounded(argv, 90, out);
 }
 
+// What the page probe measured of a page in a browser window (tests/e2e/page_probe.js).
+struct Probe {
+  int width = 0;
+  int scroll = 0;
+  int texts = 0;
+  int wide = -1;
+  int low = -1;
+  double smallest = 0;
+  std::string said;  // the probe's whole report, or what the browser said instead
+};
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// PAGE, copied into WORK with the probe at its end, laid out by the browser in a window
+// WIDTH pixels wide, in a profile of its own.
+Probe probe(const std::string& page, const std::string& work, int width) {
+  static int runs = 0;
+  std::string html = fileText(page);
+  const std::size_t end = html.rfind("</body>");
+  html.insert(end == std::string::npos ? html.size() : end,
+              "<script>\n" + fileText(SOURCE_DIR "/tests/e2e/page_probe.js") + "</script>\n");
+  const std::string copy = work + "/probe-" + std::to_string(++runs) + ".html";
+  std::ofstream(copy, std::ios::binary) << html;
+  Probe p;
+  std::string dom;
+  const int status = chromium(work + "/probe-profile-" + std::to_string(runs),
+                              {"--dump-dom", "--hide-scrollbars", "--force-device-scale-factor=1",
+                               "--window-size=" + std::to_string(width) + ",844", "file://" + copy},
+                              dom);
+  const std::size_t from = dom.find("<pre id=\"probe\">");
+  const std::size_t to = dom.find("</pre>", from);
+  if (status != 0 || from == std::string::npos || to == std::string::npos) {
+    p.said = "the browser ended with " + std::to_string(status) + ":\n" + dom;
+    return p;
+  }
+  p.said = dom.substr(from + 16, to - from - 16);
+  std::sscanf(p.said.c_str(), "width=%d scroll=%d texts=%d wide=%d low=%d smallest=%lf", &p.width,
+              &p.scroll, &p.texts, &p.wide, &p.low, &p.smallest);
+  return p;
+}
 }  // namespace
+
+// On a phone and on a desk the page at its widest (every name, figure, news line and fight
+// as long as the game lets it be, a league's tables) shows every column with nothing past
+// the window's right edge and no sideways scrolling, and every text reads against its
+// background at 4.5:1 or better.
+TEST(BulletinsBrowserTest, ThePageFitsAPhoneAndEveryTextReads) {
+  ASSERT_TRUE(fs::exists(kChromium)) << "Debian's chromium is missing: scripts/setup installs it";
+  GameFolder game;
+  const std::string widest = game.path() + "/widest.html";
+  std::string said;
+  ASSERT_EQ(runBounded({BULLETIN_PAGE_BIN, widest}, 30, said), 0);
+  // And a page of the real command, with hostile names and the game's own colours.
+  game.write("data/characte.hlw",
+             "2\n"
+             "u1\n<b>|@N Meet</b>\n\n1\nu2\n12 12 12 12 12 12 900 7 15 1 1 0  3 0 12 3 0\n"
+             "u2\nTess\n\n0\n12 12 12 12 12 12 500 4 15 1 1 0  3 0 4 0 0\n");
+  game.write("text/bullet.hlw",
+             "\x03"
+             "2Gold news\n\x03"
+             "3Magenta news\n");
+  game.write("data/record.hlw", "1\nu1 conquered Tess\n");
+  ASSERT_EQ(runBounded({STORMHALLOW_SCORES_BIN, game.path()}, 30, said), 0);
+  const std::string real = game.path() + "/bulletins/scores.html";
+
+  for (const auto& [page, width] :
+       {std::pair{widest, 390}, std::pair{widest, 1280}, std::pair{real, 390}}) {
+    SCOPED_TRACE(page + " at " + std::to_string(width) + " pixels");
+    const Probe p = probe(page, game.path(), width);
+    EXPECT_EQ(p.width, width) << p.said;
+    EXPECT_EQ(p.scroll, width) << p.said;
+    EXPECT_EQ(p.wide, 0) << p.said;
+    EXPECT_EQ(p.low, 0) << p.said;
+    EXPECT_GE(p.smallest, 12.0) << p.said;
+    EXPECT_GE(p.texts, page == widest ? 5000 : 40) << p.said;
+  }
+}
 
 // Names and news as a caller could type them, each trying to become markup or to run.
 TEST(BulletinsBrowserTest, ThePageShowsEveryHostileNameAsTextAndRunsNothing) {
@@ -261,15 +343,16 @@ TEST(BulletinsBrowserTest, ThePageShowsEveryHostileNameAsTextAndRunsNothing) {
   std::string dom;
   ASSERT_EQ(chromium(profile, {"--dump-dom", "file://" + page}, dom), 0) << dom;
   EXPECT_TRUE(contains(dom, "<title>Stormhallow: Hero Rankings</title>")) << dom;
-  EXPECT_EQ(count(dom, "<tr>"), 4u) << dom;
+  EXPECT_EQ(count(dom, "<tr"), 4u) << dom;
+  EXPECT_EQ(count(dom, "<tr class=\"slain\">"), 1u) << dom;
   EXPECT_EQ(count(dom, "<img"), 0u);
   EXPECT_EQ(count(dom, "<script"), 0u);
   EXPECT_EQ(count(dom, "<hr"), 0u);
   EXPECT_EQ(count(dom, "<b "), 0u);
   const char* shown[] = {
-      "<td class=\"f11\">\"&gt;&lt;img src=x onerror=alert(1)&gt;</td>",
-      "<td class=\"f11\">&lt;script&gt;alert(1)&lt;/script&gt;</td>",
-      "<td class=\"f11\">Tom &amp; \"Jerry's\" \u00F6\u2554\u2550\u2557</td>",
+      "<td class=\"f11 name\">\"&gt;&lt;img src=x onerror=alert(1)&gt;</td>",
+      "<td class=\"f11 name\">&lt;script&gt;alert(1)&lt;/script&gt;</td>",
+      "<td class=\"f11 name\">Tom &amp; \"Jerry's\" \u00F6\u2554\u2550\u2557</td>",
       "<td class=\"f9\">SLAIN</td>",
       "&lt;img src=x onerror=\"document.title='RAN'\"&gt;",
       "&lt;b onmouseover=alert(1)&gt;u1 conquered u3&lt;/b&gt;",

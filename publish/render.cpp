@@ -472,8 +472,8 @@ std::string htmlLine(const Line& line) {
   return out;
 }
 
-// Every column of the tables shows on a phone of 390 pixels: names wrap where they must,
-// the headings shorten, and news lines wrap.
+// Every column of the tables shows on a phone of 360 pixels or more: names wrap where they
+// must, the headings shorten, and news lines wrap.
 std::string styleSheet() {
   std::string css =
       "body{background:#000;color:#aaa;font-family:\"DejaVu Sans Mono\",Consolas,monospace;"
@@ -490,7 +490,7 @@ std::string styleSheet() {
       "abbr{text-decoration:none}.narrow{display:none}\n"
       "pre{margin:0;font:inherit;white-space:pre-wrap;overflow-wrap:anywhere}"
       "ol{padding-left:2.5em}li{overflow-wrap:anywhere}\n"
-      "@media (max-width:40em){body{font-size:14px;padding:0 .25em}th,td{padding:.15em .3em}"
+      "@media (max-width:40em){body{font-size:13px;padding:0 .25em}th,td{padding:.15em .25em}"
       ".wide{display:none}.narrow{display:inline}ol{padding-left:1.8em}}\n";
   for (int c = 0; c < 16; ++c) {
     css += ".f" + std::to_string(c) + "{color:" + cssColour(kTextColour[c]) + "}";

@@ -29,9 +29,9 @@ void writeTable(const BALANCETABLE& table, std::ostream& out) {
 }
 }  // namespace
 
-std::string BALANCEABOUT(const BALANCE& BAL) {
-  return "Game folder " + BAL.folder + ", careers " + std::to_string(BAL.careers) + ", seed " +
-         std::to_string(BAL.seed);
+std::array<std::string, 2> BALANCEABOUT(const BALANCE& BAL) {
+  return {"Game folder " + BAL.folder,
+          "careers " + std::to_string(BAL.careers) + ", seed " + std::to_string(BAL.seed)};
 }
 
 int MEDIANDAY(const std::vector<int>& DAYS) {
@@ -98,7 +98,8 @@ std::vector<std::string> BALANCEWARNINGS(const BALANCE& BAL) {
 }
 
 void WRITEBALANCE(const BALANCE& BAL, std::ostream& OUT) {
-  OUT << UTF8TEXT(BALANCEABOUT(BAL)) << ", made " << READABLETIME(BAL.madeAt) << ".\n\n";
+  const auto [folder, play] = BALANCEABOUT(BAL);
+  OUT << UTF8TEXT(folder) << ", " << play << ", made " << READABLETIME(BAL.madeAt) << ".\n\n";
   writeTable(LEVELTABLE(BAL), OUT);
   OUT << "\n";
   writeTable(FIGHTTABLE(BAL), OUT);

@@ -2,6 +2,7 @@
 // The balance report as text: the two tables of the README, and a warning wherever the
 // data make the game unplayable.
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,9 +15,9 @@ struct BALANCETABLE {
   std::vector<std::vector<std::string>> rows;
 };
 
-// What was played, so that two reports can be told apart (each adds when it was made):
-// "Game folder /srv/game, careers 25, seed 5489".
-std::string BALANCEABOUT(const BALANCE& BAL);
+// What was played, so that two reports can be told apart, in two parts: "Game folder
+// /srv/game" and "careers 25, seed 5489". Each output adds when it was made.
+std::array<std::string, 2> BALANCEABOUT(const BALANCE& BAL);
 // Days of play to reach each level: the median, and how many heroes reached it.
 BALANCETABLE LEVELTABLE(const BALANCE& BAL);
 // How fights end for each level band in each area, with the experience and Steel won.

@@ -24,7 +24,7 @@ constexpr const char* kFled = "#9ad0f0";
 constexpr const char* kLost = "url(#lost)";
 constexpr const char* kLostColour = "#e69f00";
 // Room above the charts for the line that tells what was played.
-constexpr int kAboutHeight = 30;
+constexpr int kAboutHeight = 44;
 
 std::string num(double x) {
   char text[32];
@@ -220,9 +220,10 @@ std::string htmlTable(const BALANCETABLE& table) {
 std::string BALANCESVG(const BALANCE& BAL) {
   const std::vector<std::string> warnings = BALANCEWARNINGS(BAL);
   const int height = kAboutHeight + 2 * kChartHeight + 20 + 24 * static_cast<int>(warnings.size());
+  const auto [folder, play] = BALANCEABOUT(BAL);
   std::string svg =
-      svgOpen(height) +
-      text(kLeft, 20, BALANCEABOUT(BAL) + ", made " + READABLETIME(BAL.madeAt), "class=\"about\"") +
+      svgOpen(height) + text(kLeft, 18, folder, "class=\"about\"") +
+      text(kLeft, 36, play + ", made " + READABLETIME(BAL.madeAt), "class=\"about\"") +
       chart(levelChart(BAL), kAboutHeight) + chart(fightChart(BAL), kAboutHeight + kChartHeight);
   int y = kAboutHeight + 2 * kChartHeight + 10;
   for (const std::string& w : warnings) {
@@ -235,6 +236,7 @@ std::string BALANCESVG(const BALANCE& BAL) {
 // On a phone the charts keep the size of their labels and scroll sideways, as the wide
 // tables do.
 std::string BALANCEHTML(const BALANCE& BAL) {
+  const auto [folder, play] = BALANCEABOUT(BAL);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
@@ -245,7 +247,7 @@ std::string BALANCEHTML(const BALANCE& BAL) {
       ".warning { color: #b00000; font-weight: bold; } "
       "@media (max-width: 40em) { body { margin: 1em .5em; } }</style>\n</head>\n<body>\n"
       "<h1>The balance of the game</h1>\n<p>" +
-      HTMLTEXT(BALANCEABOUT(BAL)) + ", made " + HTMLTIME(BAL.madeAt) + "</p>\n";
+      HTMLTEXT(folder) + ", " + HTMLTEXT(play) + ", made " + HTMLTIME(BAL.madeAt) + "</p>\n";
   for (const std::string& w : BALANCEWARNINGS(BAL)) {
     html += "<p class=\"warning\">Warning: " + HTMLTEXT(w) + "</p>\n";
   }

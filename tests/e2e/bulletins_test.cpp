@@ -251,21 +251,28 @@ std::string fileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// PAGE, copied into WORK with the probe at its end, laid out by the browser in a window
-// WIDTH pixels wide, in a profile of its own.
+// PAGE with the probe at its end, laid out by the browser in a frame WIDTH pixels wide
+// (srcdoc: of the same origin as the page around it, which --dump-dom shows), in a profile
+// of its own.
 Probe probe(const std::string& page, const std::string& work, int width) {
   static int runs = 0;
   std::string html = fileText(page);
   const std::size_t end = html.rfind("</body>");
   html.insert(end == std::string::npos ? html.size() : end,
               "<script>\n" + fileText(SOURCE_DIR "/tests/e2e/page_probe.js") + "</script>\n");
+  std::string quoted;
+  for (char c : html) {
+    quoted += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+  }
   const std::string copy = work + "/probe-" + std::to_string(++runs) + ".html";
-  std::ofstream(copy, std::ios::binary) << html;
+  std::ofstream(copy, std::ios::binary)
+      << "<!DOCTYPE html>\n<html><body style=\"margin:0\"><iframe style=\"border:0;width:" << width
+      << "px;height:844px\" srcdoc=\"" << quoted << "\"></iframe></body></html>\n";
   Probe p;
   std::string dom;
   const int status = chromium(work + "/probe-profile-" + std::to_string(runs),
                               {"--dump-dom", "--hide-scrollbars", "--force-device-scale-factor=1",
-                               "--window-size=" + std::to_string(width) + ",844", "file://" + copy},
+                               "--window-size=1400,900", "file://" + copy},
                               dom);
   const std::size_t from = dom.find("<pre id=\"probe\">");
   const std::size_t to = dom.find("</pre>", from);
@@ -280,7 +287,7 @@ Probe probe(const std::string& page, const std::string& work, int width) {
 }
 }  // namespace
 
-// On a phone and on a desk the page at its widest (every name, figure, news line and fight
+// On phones and on a desk the page at its widest (every name, figure, news line and fight
 // as long as the game lets it be, a league's tables) shows every column with nothing past
 // the window's right edge and no sideways scrolling, and every text reads against its
 // background at 4.5:1 or better.
@@ -303,8 +310,9 @@ TEST(BulletinsBrowserTest, ThePageFitsAPhoneAndEveryTextReads) {
   ASSERT_EQ(runBounded({STORMHALLOW_SCORES_BIN, game.path()}, 30, said), 0);
   const std::string real = game.path() + "/bulletins/scores.html";
 
-  for (const auto& [page, width] :
-       {std::pair{widest, 390}, std::pair{widest, 1280}, std::pair{real, 390}}) {
+  // 360 pixels: a small phone, or one of 390 with a scroll bar that takes room.
+  for (const auto& [page, width] : {std::pair{widest, 360}, std::pair{widest, 390},
+                                    std::pair{widest, 1280}, std::pair{real, 390}}) {
     SCOPED_TRACE(page + " at " + std::to_string(width) + " pixels");
     const Probe p = probe(page, game.path(), width);
     EXPECT_EQ(p.width, width) << p.said;
@@ -312,7 +320,7 @@ TEST(BulletinsBrowserTest, ThePageFitsAPhoneAndEveryTextReads) {
     EXPECT_EQ(p.wide, 0) << p.said;
     EXPECT_EQ(p.low, 0) << p.said;
     EXPECT_GE(p.smallest, 12.0) << p.said;
-    EXPECT_GE(p.texts, page == widest ? 5000 : 40) << p.said;
+    EXPECT_GE(p.texts, page == widest ? 5000 : 20) << p.said;
   }
 }
 

@@ -1,10 +1,12 @@
 // Measures a page as the browser lays it out, for the tests that load a copy of a page with
-// this script added at its end, and leaves the measures in <pre id="probe"> for
-// --dump-dom: a first line of counts, then a line for each fault.
-//   width=390 scroll=390 texts=812 wide=0 low=0 smallest=13.0
-// wide: elements whose right edge lies past the window's; low: texts (of the HTML, not the
-// SVG's) under 4.5:1 against their background, by WCAG's relative luminance; smallest: the
-// height of the smallest text box, in CSS pixels.
+// this script added at its end (in a frame as wide as the window to measure: a browser
+// window is never narrower than 500 pixels), and leaves the measures in <pre id="probe">
+// of the outermost page for --dump-dom: a first line of counts, then a line for each fault.
+//   width=W scroll=S texts=T wide=N low=N smallest=H
+// W: the window's width; S: the page's, scrolled sideways; T: the texts measured; wide:
+// elements whose right edge lies past the window's; low: texts (of the HTML, not the SVG's)
+// under 4.5:1 against their background, by WCAG's relative luminance; H: the height of the
+// smallest text box; all in CSS pixels.
 (function () {
   const width = document.documentElement.clientWidth;
   const faults = [];
@@ -65,5 +67,5 @@
   out.textContent = 'width=' + width + ' scroll=' + document.documentElement.scrollWidth +
                     ' texts=' + texts + ' wide=' + wide + ' low=' + low + ' smallest=' +
                     smallest.toFixed(1) + '\n' + faults.slice(0, 40).join('\n');
-  document.body.append(out);
+  window.top.document.body.append(out);
 })();

@@ -267,8 +267,10 @@ std::vector<Line> screenLines(const SCOREBOARD& board, std::string_view madeAt) 
   }
 
   const std::vector<Line> newsShown = fitted(news, kMostNewsLines);
-  std::size_t room = kScreenLines - lines.size() - own.title.size() - news.title.size() -
-                     newsShown.size() - (league ? league->title.size() : 0);
+  // A day file edited into a long line makes the head take more than its one line.
+  const std::size_t fixed = lines.size() + own.title.size() + news.title.size() +
+                            newsShown.size() + (league ? league->title.size() : 0);
+  std::size_t room = kScreenLines - std::min(kScreenLines, fixed);
   const std::size_t ownRoom =
       league ? std::max((room + 1) / 2, room - std::min(room, linesOf(*league))) : room;
   const std::vector<Line> ownLines = fitted(own, ownRoom);

@@ -268,8 +268,8 @@ std::vector<Line> screenLines(const SCOREBOARD& board, std::string_view madeAt) 
 
   const std::vector<Line> newsShown = fitted(news, kMostNewsLines);
   // A day file edited into a long line makes the head take more than its one line.
-  const std::size_t fixed = lines.size() + own.title.size() + news.title.size() +
-                            newsShown.size() + (league ? league->title.size() : 0);
+  const std::size_t fixed = lines.size() + own.title.size() + news.title.size() + newsShown.size() +
+                            (league ? league->title.size() : 0);
   std::size_t room = kScreenLines - std::min(kScreenLines, fixed);
   const std::size_t ownRoom =
       league ? std::max((room + 1) / 2, room - std::min(room, linesOf(*league))) : room;
@@ -320,7 +320,8 @@ bool isLetter(char c) {
 // character for one, so that the rankings keep their columns.
 void boardSafe(std::string& shown, Charset set) {
   const bool pc = set == Charset::kCp437;
-  for (std::size_t i = 0; i < shown.size(); ++i) {
+  // From the end, so that what follows a character is what the board will read.
+  for (std::size_t i = shown.size(); i-- > 0;) {
     const char next = i + 1 < shown.size() ? shown[i + 1] : '\0';
     char& c = shown[i];
     if (c == '|') {

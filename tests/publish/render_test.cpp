@@ -395,6 +395,8 @@ TEST(BulletinRenderTest, CallersCodesShowAsTextAndTheGamesColoursStay) {
       {"`[2J", "'[2J"},
       {"\xA3[2J \xA3!", "u[2J u!"},
       {"\xABUN \xB3UN", "/UN !UN"},
+      // As the board reads it: what follows "%" once made safe itself.
+      {"%@N %|N %` %%A", "/aN %!N %' %/A"},
   };
   for (const auto& s : shown) {
     SCOREBOARD one;

@@ -101,10 +101,9 @@ TEST_F(BalanceTest, TheSameSeedGivesTheSameReport) {
 TEST_F(BalanceTest, AProgressLineOnlyWhereThereIsATerminal) {
   makeAreaOneUnwinnable();
   const Report shown = balance({"--careers", "2"}, true);
-  // The time taken is the machine's: a busy one (or a sanitizer's build) takes over ten
-  // seconds.
-  EXPECT_NE(shown.err.find("\rcareers 2 of 2, 0:"), std::string::npos) << shown.err;
-  EXPECT_NE(shown.err.find("\rlevel bands 9 of 9, 0:"), std::string::npos) << shown.err;
+  // Whatever time it takes: that is the machine's.
+  EXPECT_NE(shown.err.find("\rcareers 2 of 2, "), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("\rlevel bands 9 of 9, "), std::string::npos) << shown.err;
   EXPECT_EQ(shown.err.back(), '\r');
   EXPECT_EQ(balance({"--careers", "2"}).err, "");
 }

@@ -235,7 +235,8 @@ int chromium(const std::string& profile, const std::vector<std::string>& what, s
   return runBounded(argv, 90, out);
 }
 
-// What the page probe measured of a page in a browser window (tests/e2e/page_probe.js).
+// What the page probe measured of a page in a frame of a browser window
+// (tests/e2e/page_probe.js).
 struct Probe {
   int width = 0;
   int scroll = 0;
@@ -243,7 +244,7 @@ struct Probe {
   int wide = -1;
   int low = -1;
   double smallest = 0;
-  std::string said;  // the probe's whole report, or what the browser said instead
+  std::string said;  // the probe's whole report, or the page the browser left instead
 };
 
 std::string fileText(const std::string& path) {
@@ -251,11 +252,9 @@ std::string fileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// PAGE with the probe at its end, laid out by the browser in a frame WIDTH pixels wide
-// (srcdoc: of the same origin as the page around it, which --dump-dom shows), in a profile
-// of its own.
-Probe probe(const std::string& page, const std::string& work, int width) {
-  static int runs = 0;
+// A frame of a given width showing a page with the probe at its end: srcdoc, of the same
+// origin as the page around it, which --dump-dom shows with the probe's report.
+std::string probedFrame(const std::string& page, int frame, int width) {
   std::string html = fileText(page);
   const std::size_t end = html.rfind("</body>");
   html.insert(end == std::string::npos ? html.size() : end,
@@ -264,26 +263,41 @@ Probe probe(const std::string& page, const std::string& work, int width) {
   for (char c : html) {
     quoted += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
   }
-  const std::string copy = work + "/probe-" + std::to_string(++runs) + ".html";
-  std::ofstream(copy, std::ios::binary)
-      << "<!DOCTYPE html>\n<html><body style=\"margin:0\"><iframe style=\"border:0;width:" << width
-      << "px;height:844px\" srcdoc=\"" << quoted << "\"></iframe></body></html>\n";
-  Probe p;
-  std::string dom;
-  const int status = chromium(work + "/probe-profile-" + std::to_string(runs),
-                              {"--dump-dom", "--hide-scrollbars", "--force-device-scale-factor=1",
-                               "--window-size=1400,900", "file://" + copy},
-                              dom);
-  const std::size_t from = dom.find("<pre id=\"probe\">");
-  const std::size_t to = dom.find("</pre>", from);
-  if (status != 0 || from == std::string::npos || to == std::string::npos) {
-    p.said = "the browser ended with " + std::to_string(status) + ":\n" + dom;
-    return p;
+  return "<iframe id=\"" + std::to_string(frame) +
+         "\" style=\"border:0;width:" + std::to_string(width) + "px;height:844px\" srcdoc=\"" +
+         quoted + "\"></iframe>\n";
+}
+
+// Each page at its width, laid out by one browser in a profile of its own in WORK.
+std::vector<Probe> probe(const std::vector<std::pair<std::string, int>>& pages,
+                         const std::string& work) {
+  std::string frames;
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    frames += probedFrame(pages[n].first, static_cast<int>(n), pages[n].second);
   }
-  p.said = dom.substr(from + 16, to - from - 16);
-  std::sscanf(p.said.c_str(), "width=%d scroll=%d texts=%d wide=%d low=%d smallest=%lf", &p.width,
-              &p.scroll, &p.texts, &p.wide, &p.low, &p.smallest);
-  return p;
+  std::ofstream(work + "/probe.html", std::ios::binary)
+      << "<!DOCTYPE html>\n<html><body style=\"margin:0\">\n"
+      << frames << "</body></html>\n";
+  std::string dom;
+  const int status = chromium(work + "/probe-profile",
+                              {"--dump-dom", "--hide-scrollbars", "--force-device-scale-factor=1",
+                               "--window-size=1400,900", "file://" + work + "/probe.html"},
+                              dom);
+  std::vector<Probe> probes(pages.size());
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    Probe& p = probes[n];
+    const std::string mark = "<pre id=\"probe-" + std::to_string(n) + "\">";
+    const std::size_t from = dom.find(mark);
+    const std::size_t to = dom.find("</pre>", from);
+    if (status != 0 || from == std::string::npos || to == std::string::npos) {
+      p.said = "the browser ended with " + std::to_string(status) + ":\n" + dom;
+      continue;
+    }
+    p.said = dom.substr(from + mark.size(), to - from - mark.size());
+    std::sscanf(p.said.c_str(), "width=%d scroll=%d texts=%d wide=%d low=%d smallest=%lf", &p.width,
+                &p.scroll, &p.texts, &p.wide, &p.low, &p.smallest);
+  }
+  return probes;
 }
 }  // namespace
 
@@ -311,10 +325,13 @@ TEST(BulletinsBrowserTest, ThePageFitsAPhoneAndEveryTextReads) {
   const std::string real = game.path() + "/bulletins/scores.html";
 
   // 360 pixels: a small phone, or one of 390 with a scroll bar that takes room.
-  for (const auto& [page, width] : {std::pair{widest, 360}, std::pair{widest, 390},
-                                    std::pair{widest, 1280}, std::pair{real, 390}}) {
+  const std::vector<std::pair<std::string, int>> pages = {
+      {widest, 360}, {widest, 390}, {widest, 1280}, {real, 390}};
+  const std::vector<Probe> probes = probe(pages, game.path());
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    const auto& [page, width] = pages[n];
+    const Probe& p = probes[n];
     SCOPED_TRACE(page + " at " + std::to_string(width) + " pixels");
-    const Probe p = probe(page, game.path(), width);
     EXPECT_EQ(p.width, width) << p.said;
     EXPECT_EQ(p.scroll, width) << p.said;
     EXPECT_EQ(p.wide, 0) << p.said;

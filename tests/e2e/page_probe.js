@@ -1,7 +1,8 @@
 // Measures a page as the browser lays it out, for the tests that load a copy of a page with
 // this script added at its end (in a frame as wide as the window to measure: a browser
-// window is never narrower than 500 pixels), and leaves the measures in <pre id="probe">
-// of the outermost page for --dump-dom: a first line of counts, then a line for each fault.
+// window is never narrower than 500 pixels), and leaves the measures in <pre id="probe-ID">
+// (ID the frame's) of the outermost page for --dump-dom: a first line of counts, then a
+// line for each fault.
 //   width=W scroll=S texts=T wide=N low=N smallest=H
 // W: the window's width; S: the page's, scrolled sideways; T: the texts measured; wide:
 // elements whose right edge lies past the window's; low: texts (of the HTML, not the SVG's)
@@ -63,7 +64,7 @@
     }
   }
   const out = document.createElement('pre');
-  out.id = 'probe';
+  out.id = window.frameElement ? 'probe-' + window.frameElement.id : 'probe';
   out.textContent = 'width=' + width + ' scroll=' + document.documentElement.scrollWidth +
                     ' texts=' + texts + ' wide=' + wide + ' low=' + low + ' smallest=' +
                     smallest.toFixed(1) + '\n' + faults.slice(0, 40).join('\n');

@@ -87,18 +87,18 @@ echo "screenshot: $shots/demo.png"
   printf '</script>\n</body>\n</html>\n'
 } > "$work/probed.html"
 {
-  printf '<!DOCTYPE html>\n<html><body style="margin:0"><iframe style="border:0;width:390px;'
-  printf 'height:844px" srcdoc="'
+  printf '<!DOCTYPE html>\n<html><body style="margin:0"><iframe id="phone" '
+  printf 'style="border:0;width:390px;height:844px" srcdoc="'
   sed -e 's/&/\&amp;/g' -e 's/"/\&quot;/g' "$work/probed.html"
   printf '"></iframe></body></html>\n'
 } > "$work/phone.html"
 browse "$work/phone.dom" --dump-dom --hide-scrollbars --window-size=1400,900 \
   "file://$work/phone.html"
-summary=$(sed -n 's|.*<pre id="probe">\(width=[^<]*\)|\1|p' "$work/phone.dom")
+summary=$(sed -n 's|.*<pre id="probe-phone">\(width=[^<]*\)|\1|p' "$work/phone.dom")
 if [[ ! "$summary" =~ ^width=390\ scroll=390\ texts=[0-9]+\ wide=[0-9]+\ low=0\ smallest=([0-9]+) ]] ||
   [ "${BASH_REMATCH[1]}" -lt 10 ]; then
   echo "the page on a phone: ${summary:-no measures}" >&2
-  sed -n '/<pre id="probe">/,/<\/pre>/p' "$work/phone.dom" >&2
+  sed -n '/<pre id="probe-phone">/,/<\/pre>/p' "$work/phone.dom" >&2
   exit 1
 fi
 echo "on a phone: $summary"

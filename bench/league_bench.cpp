@@ -1,7 +1,8 @@
 // The league at scale, without a mailer: the size of a member's packet and of the
 // coordinator's digest, and the processor time a member's board takes to import a digest
 // of 10, 100 and 1,000 boards of 30 heroes each (checked, merged and saved; and as the
-// command does it, without the score bulletins), and a visit to read it.
+// command does it, without the score bulletins), a visit to read it, and the board's
+// score bulletins that the import then writes.
 //   league_bench [--quick]
 #include <stdlib.h>
 #include <time.h>
@@ -9,15 +10,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kit/text.h"
+#include "kit/textfile.h"
 #include "league/exchange.h"
 #include "league/keys.h"
 #include "league/packet.h"
 #include "league/state.h"
+#include "publish/bulletins.h"
 
 namespace {
 // Processor time of this process, in milliseconds: what the import costs the board,
@@ -98,6 +103,53 @@ League simulate(int boards, const std::string& folder) {
   return league;
 }
 
+// The member's game folder: a roster of 30 heroes, the news, the day's fights and its
+// league.ini, for the score bulletins.
+void makeGameFolder(const League& league) {
+  const std::string& folder = league.member.FOLDER;
+  std::filesystem::create_directories(folder + "data");
+  std::filesystem::create_directories(folder + "text");
+  std::filesystem::create_directories(folder + "in");
+  std::filesystem::create_directories(folder + "out");
+  std::string roster = "30\n";
+  int user = 0;
+  for (const LEAGUEHERO& h : fullBoard(2, 100).HEROES) {
+    roster += "user" + std::to_string(++user) + "\n" + h.NAME + "\nOnward!\n0\n12 12 12 12 12 12 " +
+              WHOLE(h.EXPERIENCE) + " 20 15 1 1 100  3 50 100 50 0\n";
+  }
+  SAVEFILE(folder + "data/characte.hlw", roster);
+  SAVEFILE(folder + "data/date.hlw", "12/13/26\n");
+  SAVEFILE(folder + "data/record.hlw", "1\nHero 1 conquered Hero 2\n");
+  SAVEFILE(folder + "text/bullet.hlw", "The bridge is open.\n\n\n\n");
+  SAVEFILE(folder + "league.ini",
+           "league = Bench League\nboard = 2\nname = Board number 2\n"
+           "address = 1:1/2\ncoordinator = 1:1/1\ncoordinator key = " +
+               league.member.COORDINATORKEY + "\noutbound = out\ninbound = in\n");
+}
+
+// The score bulletins written anew after an import, as the league's command does; their
+// milliseconds of processor time (the machine may be busy with others' work), and their
+// bytes in all.
+double bulletinsOnce(const League& league, std::size_t& bytes) {
+  const std::string bulletins = league.member.FOLDER + "bulletins";
+  std::filesystem::remove_all(bulletins);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(league.member.FOLDER);
+  const std::clock_t start = std::clock();
+  const bool written = PUBLISHBULLETINS();
+  const double ms = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  std::filesystem::current_path(before);
+  if (!written) {
+    std::fprintf(stderr, "the bulletins are not written\n");
+    std::exit(1);
+  }
+  bytes = 0;
+  for (const auto& file : std::filesystem::directory_iterator(bulletins)) {
+    bytes += file.file_size();
+  }
+  return ms;
+}
+
 // One import of the digest into an empty state: check, merge, save; milliseconds.
 double importOnce(const League& league, double& checkMs) {
   std::filesystem::remove(STATEFILE(league.member.FOLDER));
@@ -171,14 +223,17 @@ int main(int argc, char** argv) {
   std::printf(
       "Processor time, median of the runs:\n\n| boards | digest | import: check | import: "
       "check, merge, save | import as the command, without the bulletins | visit: read for the "
-      "rankings |\n|---|---|---|---|---|---|\n");
+      "rankings | bulletins: made, written | bulletins' size "
+      "|\n|---|---|---|---|---|---|---|---|\n");
   const int runs = quick ? 1 : 5;
   for (int boards : {10, 100, 1000}) {
     if (quick && boards > 10) {
       break;
     }
     const League league = simulate(boards, folder);
-    std::vector<double> whole, check, command, read;
+    makeGameFolder(league);
+    std::vector<double> whole, check, command, read, publish;
+    std::size_t bytes = 0;
     for (int r = 0; r < runs; ++r) {
       double checkMs = 0;
       whole.push_back(importOnce(league, checkMs));
@@ -191,9 +246,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%zu boards shown of %d\n", shown, boards - 1);
         return 1;
       }
+      publish.push_back(bulletinsOnce(league, bytes));
     }
-    std::printf("| %d | %zu bytes | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n", boards,
-                league.digest.size(), median(check), median(whole), median(command), median(read));
+    std::printf(
+        "| %d | %zu bytes | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %.1f ms | %zu bytes |\n",
+        boards, league.digest.size(), median(check), median(whole), median(command), median(read),
+        median(publish), bytes);
   }
   std::filesystem::remove_all(folder);
   return 0;

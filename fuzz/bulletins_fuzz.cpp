@@ -1,7 +1,8 @@
 // The score bulletins of any names, news and fights: lines of the input in turn a hero's
 // shown name, a news line and a fight. No format may let a byte through as markup or
 // control: plain text stays printable, the ANSI file holds no control byte but its own
-// colour sequences and line ends, the JSON none at all.
+// colour sequences and line ends, the JSON none at all; the terminal bulletins fit one
+// screen and hold nothing a board reads as a code of its own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,13 +18,23 @@ void require(bool held) {
   }
 }
 
-// Printable bytes and CR LF line ends; in an ANSI file also ESC [ digits ; m, and the PC's
-// bytes above 127.
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Printable bytes and CR LF line ends, 23 lines at most; in an ANSI file also ESC [ digits
+// ; m, and the PC's bytes above 127. No "|" or "@" or "`", no "%" before a letter, no "ú["
+// for a board to read.
 void checkTerminal(const std::string& text, bool ansi) {
+  int lines = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    require(c != '|' && c != '@' && c != '`' && !(c == '%' && isLetter(next)) &&
+            !(c == 0xA3 && next == '['));
     if (c == '\r') {
       require(i + 1 < text.size() && text[i + 1] == '\n');
+      require(++lines <= 23);
       ++i;
     } else if (ansi && c == 0x1b) {
       const std::size_t end = text.find_first_not_of("0123456789;", i + 2);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "kit/clock.h"
@@ -77,6 +78,21 @@ WholeReading readWhole(std::string_view s) {
   return {true, negative ? -value : value, 0};
 }
 }  // namespace
+
+std::string MADEAT() {
+  const CalendarDate date = CLOCK->today();
+  const int seconds = static_cast<int>(CLOCK->secondsSinceMidnight()) % 86400;
+  const std::time_t now = std::time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  const int offset = static_cast<int>(local.tm_gmtoff / 60);
+  const int away = offset < 0 ? -offset : offset;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year % 10000,
+                date.month % 100, date.day % 100, seconds / 3600, seconds / 60 % 60, seconds % 60,
+                offset < 0 ? '-' : '+', away / 60 % 100, away % 60);
+  return text;
+}
 
 std::string TCH(std::string_view I) {
   I = CUTSTRT(I);

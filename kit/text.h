@@ -7,6 +7,8 @@
 
 // Today's local date as MM/DD/YY.
 std::string DATE();
+// Now, local time in ISO 8601 with the offset from UTC: 2026-12-13T01:18:13+01:00.
+std::string MADEAT();
 // The two-character form of a number text.
 std::string TCH(std::string_view I);
 // The whole number at the start of a typed text, forgiving trailing rubbish; its low 16 bits.

@@ -2,18 +2,20 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "kit/clock.h"
 #include "kit/crt.h"
 #include "kit/door.h"
 #include "kit/ending.h"
+#include "kit/text.h"
 #include "kit/owner.h"
 #include "kit/textfile.h"
 #include "league/board.h"
@@ -89,22 +91,80 @@ void report(const std::string& line) {
   } catch (const FatalError&) {
   }
 }
-// In a league, every board's heroes too. The league's state is the league's: a fault in it
-// leaves the league out of the bulletins, told, and the board's own in.
+// In a league, the board's name and the league's best. The league's state is the league's:
+// a fault in it leaves the league out of the bulletins, told, and the board's own in.
 void addLeague(SCOREBOARD& board) {
   LEAGUECONFIG league;
   if (!LEAGUEPLAYED(league)) {
     return;
   }
+  board.BOARD = league.NAME;
   try {
-    board.LEAGUE = league.LEAGUE;
-    board.LEAGUERANKS =
-        LEAGUERANKING(league, LEAGUEHEROES(board.HEROES), OTHERBOARDS(league, READSTATE("")));
+    LEAGUEPART(board, league, OTHERBOARDS(league, READSTATE("")));
   } catch (const FatalError& e) {
     report(std::string("The league is left out of the bulletins: ") + e.what());
   }
 }
+
+// The heroes among HEROES with at least LEAST experience.
+std::vector<LEAGUEHERO> atLeast(const std::vector<LEAGUEHERO>& heroes, double least) {
+  std::vector<LEAGUEHERO> kept;
+  std::copy_if(heroes.begin(), heroes.end(), std::back_inserter(kept),
+               [least](const LEAGUEHERO& h) { return h.EXPERIENCE >= least; });
+  return kept;
+}
+
+// The first of the most experienced of HEROES, as the rankings would list it; none of none.
+std::vector<LEAGUEHERO> best(const std::vector<LEAGUEHERO>& heroes) {
+  const auto first = std::max_element(
+      heroes.begin(), heroes.end(),
+      [](const LEAGUEHERO& a, const LEAGUEHERO& b) { return a.EXPERIENCE < b.EXPERIENCE; });
+  return first == heroes.end() ? std::vector<LEAGUEHERO>{} : std::vector<LEAGUEHERO>{*first};
+}
+
+LEAGUEBOARD withHeroes(const LEAGUEBOARD& board, std::vector<LEAGUEHERO> heroes) {
+  return LEAGUEBOARD{board.NAME, board.HEARD,
+                     BOARDSTATE{board.STATE.BOARD, board.STATE.DAY, std::move(heroes), {}, {}}};
+}
 }  // namespace
+
+void LEAGUEPART(SCOREBOARD& BOARD, const LEAGUECONFIG& LEAGUE,
+                const std::vector<LEAGUEBOARD>& OTHERS) {
+  if (OTHERS.empty()) {
+    return;
+  }
+  const std::vector<LEAGUEHERO> own = LEAGUEHEROES(BOARD.HEROES);
+  // Only heroes with at least the experience of the league's LEAGUEBEST-th can be among its
+  // best: the rankings are made of them alone, in the order the whole league's would have.
+  std::vector<double> experience;
+  for (const LEAGUEHERO& h : own) {
+    experience.push_back(h.EXPERIENCE);
+  }
+  for (const LEAGUEBOARD& b : OTHERS) {
+    for (const LEAGUEHERO& h : b.STATE.HEROES) {
+      experience.push_back(h.EXPERIENCE);
+    }
+  }
+  double least = 0;
+  if (experience.size() > LEAGUEBEST) {
+    const auto nth = experience.begin() + static_cast<std::ptrdiff_t>(LEAGUEBEST - 1);
+    std::nth_element(experience.begin(), nth, experience.end(), std::greater<>());
+    least = *nth;
+  } else if (!experience.empty()) {
+    least = *std::min_element(experience.begin(), experience.end());
+  }
+  std::vector<LEAGUEBOARD> strongest;
+  std::vector<LEAGUEBOARD> firsts;
+  for (const LEAGUEBOARD& b : OTHERS) {
+    strongest.push_back(withHeroes(b, atLeast(b.STATE.HEROES, least)));
+    firsts.push_back(withHeroes(b, best(b.STATE.HEROES)));
+  }
+  BOARD.LEAGUE = LEAGUE.LEAGUE;
+  BOARD.LEAGUERANKS = LEAGUERANKING(LEAGUE, atLeast(own, least), strongest);
+  BOARD.LEAGUERANKS.resize(std::min(BOARD.LEAGUERANKS.size(), LEAGUEBEST));
+  BOARD.LEAGUEBOARDS = LEAGUERANKING(LEAGUE, best(own), firsts);
+  BOARD.LEAGUEHEROCOUNT = experience.size();
+}
 
 std::string BULLETINPATH(BulletinFormat format) {
   return std::string(kFolder) + "/" + BULLETINFILE(format);
@@ -130,21 +190,6 @@ SCOREBOARD READSCOREBOARD() {
   }
   addLeague(board);
   return board;
-}
-
-std::string MADEAT() {
-  const CalendarDate date = CLOCK->today();
-  const int seconds = static_cast<int>(CLOCK->secondsSinceMidnight()) % 86400;
-  const std::time_t now = std::time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  const int offset = static_cast<int>(local.tm_gmtoff / 60);
-  const int away = offset < 0 ? -offset : offset;
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year % 10000,
-                date.month % 100, date.day % 100, seconds / 3600, seconds / 60 % 60, seconds % 60,
-                offset < 0 ? '-' : '+', away / 60 % 100, away % 60);
-  return text;
 }
 
 bool PUBLISHBULLETINS() {

@@ -3,7 +3,10 @@
 // bulletins/ for the board's menus and its web site, rewritten after every save.
 
 #include <string>
+#include <vector>
 
+#include "league/config.h"
+#include "league/state.h"
 #include "publish/render.h"
 
 // Has every save this program makes write the bulletins: set at the entry of each program
@@ -20,5 +23,8 @@ bool PUBLISHBULLETINS();
 std::string BULLETINPATH(BulletinFormat format);
 // The game as saved, read with the data folder held; a fault in a data file is fatal.
 SCOREBOARD READSCOREBOARD();
-// Now, local time in ISO 8601 with the offset from UTC: 2026-12-13T01:18:13+01:00.
-std::string MADEAT();
+// The league's part of the bulletins, from this board's heroes in BOARD and what the OTHERS
+// told: nothing before another board has told of itself (it would only repeat the board's
+// own); then the LEAGUEBEST best heroes of the league and each board's best hero.
+void LEAGUEPART(SCOREBOARD& BOARD, const LEAGUECONFIG& LEAGUE,
+                const std::vector<LEAGUEBOARD>& OTHERS);

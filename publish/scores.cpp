@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/ending.h"
+#include "kit/text.h"
 #include "kit/version.h"
 #include "publish/bulletins.h"
 

@@ -13,6 +13,7 @@
 #include "kit/ending.h"
 #include "kit/random.h"
 #include "kit/screen_model.h"
+#include "kit/text.h"
 #include "kit/textfile.h"
 #include "store/state.h"
 #include "store/tables.h"
@@ -268,13 +269,18 @@ class Borrowed {
 BALANCE PLAYBALANCE(const std::string& FOLDER, int CAREERS, std::uint64_t SEED,
                     const std::function<void(BALANCESTEP, int, int)>& PROGRESS) {
   RESETSTATE();
+  BALANCE balance;
+  balance.folder = fs::absolute(FOLDER).lexically_normal().string();
+  if (balance.folder.size() > 1 && balance.folder.back() == '/') {
+    balance.folder.pop_back();
+  }
+  balance.seed = SEED;
   Scratch scratch(FOLDER);
   Bot bot;
   SeededRandom random(SEED);
   const Borrowed borrowed(bot, random);
   LOADTABLES();
 
-  BALANCE balance;
   balance.careers = CAREERS;
   std::map<int, PLAYERTYPE> profiles;
   for (int k = 0; k < CAREERS; ++k) {
@@ -298,5 +304,6 @@ BALANCE PLAYBALANCE(const std::string& FOLDER, int CAREERS, std::uint64_t SEED,
     PROGRESS(BALANCESTEP::kBands, ++done, static_cast<int>(std::size(kBands)));
   }
   RESETSTATE();
+  balance.madeAt = MADEAT();
   return balance;
 }

@@ -25,6 +25,9 @@ struct BANDTALLY {
 };
 
 struct BALANCE {
+  std::string folder;  // the game folder whose data were played, as an absolute path
+  std::uint64_t seed = 0;
+  std::string madeAt;  // when the play ended, as the bulletins give a time
   int careers = 0;
   // Level: the day each career that reached it did so, earliest first.
   std::map<int, std::vector<int>> daysToLevel;

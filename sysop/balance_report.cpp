@@ -1,6 +1,8 @@
 #include "sysop/balance_report.h"
 
+#include "kit/cp437.h"
 #include "kit/text.h"
+#include "publish/render.h"
 #include "store/state.h"
 
 namespace {
@@ -26,6 +28,11 @@ void writeTable(const BALANCETABLE& table, std::ostream& out) {
   }
 }
 }  // namespace
+
+std::array<std::string, 2> BALANCEABOUT(const BALANCE& BAL) {
+  return {"Game folder " + BAL.folder,
+          "careers " + std::to_string(BAL.careers) + ", seed " + std::to_string(BAL.seed)};
+}
 
 int MEDIANDAY(const std::vector<int>& DAYS) {
   return DAYS[DAYS.size() / 2];
@@ -91,6 +98,8 @@ std::vector<std::string> BALANCEWARNINGS(const BALANCE& BAL) {
 }
 
 void WRITEBALANCE(const BALANCE& BAL, std::ostream& OUT) {
+  const auto [folder, play] = BALANCEABOUT(BAL);
+  OUT << UTF8TEXT(folder) << ", " << play << ", made " << READABLETIME(BAL.madeAt) << ".\n\n";
   writeTable(LEVELTABLE(BAL), OUT);
   OUT << "\n";
   writeTable(FIGHTTABLE(BAL), OUT);

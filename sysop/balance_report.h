@@ -2,6 +2,7 @@
 // The balance report as text: the two tables of the README, and a warning wherever the
 // data make the game unplayable.
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ struct BALANCETABLE {
   std::vector<std::vector<std::string>> rows;
 };
 
+// What was played, so that two reports can be told apart, in two parts: "Game folder
+// /srv/game" and "careers 25, seed 5489". Each output adds when it was made.
+std::array<std::string, 2> BALANCEABOUT(const BALANCE& BAL);
 // Days of play to reach each level: the median, and how many heroes reached it.
 BALANCETABLE LEVELTABLE(const BALANCE& BAL);
 // How fights end for each level band in each area, with the experience and Steel won.
@@ -25,5 +29,5 @@ std::vector<std::string> BALANCEWARNINGS(const BALANCE& BAL);
 int MEDIANDAY(const std::vector<int>& DAYS);
 // The share of a band's fights, in percent.
 double SHARE(long PART, const BANDTALLY& T);
-// Both tables in Markdown, then the warnings.
+// What was played, both tables in Markdown, then the warnings.
 void WRITEBALANCE(const BALANCE& BAL, std::ostream& OUT);

@@ -17,9 +17,14 @@ constexpr int kPlotWidth = kWidth - kLeft - kRight;
 constexpr int kChartHeight = 420;
 constexpr int kPlotTop = 60;
 constexpr int kPlotHeight = 290;
-constexpr const char* kWon = "#3c9a3c";
-constexpr const char* kFled = "#e0a526";
-constexpr const char* kLost = "#c2412f";
+// Won and lost told apart without red and green: blue, and orange over hatching; fled a
+// light sky blue between them. Each also has its name in the legend and every bar's tip.
+constexpr const char* kWon = "#0072b2";
+constexpr const char* kFled = "#9ad0f0";
+constexpr const char* kLost = "url(#lost)";
+constexpr const char* kLostColour = "#e69f00";
+// Room above the charts for the line that tells what was played.
+constexpr int kAboutHeight = 44;
 
 std::string num(double x) {
   char text[32];
@@ -120,6 +125,17 @@ std::string levelChart(const BALANCE& bal) {
   return svg;
 }
 
+// The lost share's fill: orange with dark diagonal hatching.
+std::string lostPattern() {
+  return std::string(
+             "<defs><pattern id=\"lost\" width=\"6\" height=\"6\" "
+             "patternUnits=\"userSpaceOnUse\" patternTransform=\"rotate(45)\">"
+             "<rect width=\"6\" height=\"6\" fill=\"") +
+         kLostColour +
+         "\"/><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"#5a3a00\" "
+         "stroke-width=\"2\"/></pattern></defs>\n";
+}
+
 std::string fightChart(const BALANCE& bal) {
   std::string svg = text(kLeft, 28,
                          "How fights end, by level band and area (" +
@@ -167,7 +183,7 @@ std::string fightChart(const BALANCE& bal) {
     svg += text(legend + 20, kPlotTop - 18, name);
     legend += 80;
   }
-  return svg;
+  return lostPattern() + svg;
 }
 
 std::string svgOpen(int height) {
@@ -176,7 +192,7 @@ std::string svgOpen(int height) {
          " " + std::to_string(height) +
          "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\">\n"
          "<style>.title { font-size: 17px; font-weight: bold; } .small { font-size: 10px; } "
-         ".warning { fill: #b00000; font-weight: bold; }</style>\n"
+         ".warning { fill: #b00000; font-weight: bold; } .about { fill: #333333; }</style>\n"
          "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 }
 
@@ -185,7 +201,7 @@ std::string chart(const std::string& drawing, int top) {
 }
 
 std::string htmlTable(const BALANCETABLE& table) {
-  std::string html = "<h2>" + HTMLTEXT(table.title) + "</h2>\n<table>\n<tr>";
+  std::string html = "<h2>" + HTMLTEXT(table.title) + "</h2>\n<div class=\"wide\"><table>\n<tr>";
   for (const std::string& h : table.header) {
     html += "<th>" + HTMLTEXT(h) + "</th>";
   }
@@ -197,16 +213,19 @@ std::string htmlTable(const BALANCETABLE& table) {
     }
     html += "</tr>\n";
   }
-  return html + "</table>\n";
+  return html + "</table></div>\n";
 }
 }  // namespace
 
 std::string BALANCESVG(const BALANCE& BAL) {
   const std::vector<std::string> warnings = BALANCEWARNINGS(BAL);
-  const int height = 2 * kChartHeight + 20 + 24 * static_cast<int>(warnings.size());
+  const int height = kAboutHeight + 2 * kChartHeight + 20 + 24 * static_cast<int>(warnings.size());
+  const auto [folder, play] = BALANCEABOUT(BAL);
   std::string svg =
-      svgOpen(height) + chart(levelChart(BAL), 0) + chart(fightChart(BAL), kChartHeight);
-  int y = 2 * kChartHeight + 10;
+      svgOpen(height) + text(kLeft, 18, folder, "class=\"about\"") +
+      text(kLeft, 36, play + ", made " + READABLETIME(BAL.madeAt), "class=\"about\"") +
+      chart(levelChart(BAL), kAboutHeight) + chart(fightChart(BAL), kAboutHeight + kChartHeight);
+  int y = kAboutHeight + 2 * kChartHeight + 10;
   for (const std::string& w : warnings) {
     svg += text(kLeft, y, "Warning: " + w, "class=\"warning\"");
     y += 24;
@@ -214,19 +233,27 @@ std::string BALANCESVG(const BALANCE& BAL) {
   return svg + "</svg>\n";
 }
 
+// On a phone the charts keep the size of their labels and scroll sideways, as the wide
+// tables do.
 std::string BALANCEHTML(const BALANCE& BAL) {
+  const auto [folder, play] = BALANCEABOUT(BAL);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
       "<title>Stormhallow: the balance of the game</title>\n"
-      "<style>body { font-family: sans-serif; margin: 2em; } svg { max-width: 100%; height: auto; "
-      "} table { border-collapse: collapse; "
-      "} td, th { border: 1px solid #bbbbbb; padding: 2px 8px; text-align: right; } "
-      ".warning { color: #b00000; font-weight: bold; }</style>\n</head>\n<body>\n"
-      "<h1>The balance of the game</h1>\n";
+      "<style>body { font-family: sans-serif; margin: 2em; } "
+      ".wide { overflow-x: auto; } table { border-collapse: collapse; } "
+      "td, th { border: 1px solid #bbbbbb; padding: 2px 8px; text-align: right; } "
+      ".warning { color: #b00000; font-weight: bold; } "
+      "@media (max-width: 40em) { body { margin: 1em .5em; } }</style>\n</head>\n<body>\n"
+      "<h1>The balance of the game</h1>\n<p>" +
+      HTMLTEXT(folder) + ", " + HTMLTEXT(play) + ", made " + HTMLTIME(BAL.madeAt) + "</p>\n";
   for (const std::string& w : BALANCEWARNINGS(BAL)) {
     html += "<p class=\"warning\">Warning: " + HTMLTEXT(w) + "</p>\n";
   }
-  html += svgOpen(kChartHeight) + levelChart(BAL) + "</svg>\n" + htmlTable(LEVELTABLE(BAL));
-  html += svgOpen(kChartHeight) + fightChart(BAL) + "</svg>\n" + htmlTable(FIGHTTABLE(BAL));
+  html += "<div class=\"wide\">" + svgOpen(kChartHeight) + levelChart(BAL) + "</svg></div>\n" +
+          htmlTable(LEVELTABLE(BAL));
+  html += "<div class=\"wide\">" + svgOpen(kChartHeight) + fightChart(BAL) + "</svg></div>\n" +
+          htmlTable(FIGHTTABLE(BAL));
   return html + "</body>\n</html>\n";
 }

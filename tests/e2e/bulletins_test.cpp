@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -232,7 +235,111 @@ int chromium(const std::string& profile, const std::vector<std::string>& what, s
   return runBounded(argv, 90, out);
 }
 
+// What the page probe measured of a page in a frame of a browser window
+// (tests/e2e/page_probe.js).
+struct Probe {
+  int width = 0;
+  int scroll = 0;
+  int texts = 0;
+  int wide = -1;
+  int low = -1;
+  double smallest = 0;
+  std::string said;  // the probe's whole report, or the page the browser left instead
+};
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A frame of a given width showing a page with the probe at its end: srcdoc, of the same
+// origin as the page around it, which --dump-dom shows with the probe's report.
+std::string probedFrame(const std::string& page, int frame, int width) {
+  std::string html = fileText(page);
+  const std::size_t end = html.rfind("</body>");
+  html.insert(end == std::string::npos ? html.size() : end,
+              "<script>\n" + fileText(SOURCE_DIR "/tests/e2e/page_probe.js") + "</script>\n");
+  std::string quoted;
+  for (char c : html) {
+    quoted += c == '&' ? "&amp;" : c == '"' ? "&quot;" : std::string(1, c);
+  }
+  return "<iframe id=\"" + std::to_string(frame) +
+         "\" style=\"border:0;width:" + std::to_string(width) + "px;height:844px\" srcdoc=\"" +
+         quoted + "\"></iframe>\n";
+}
+
+// Each page at its width, laid out by one browser in a profile of its own in WORK.
+std::vector<Probe> probe(const std::vector<std::pair<std::string, int>>& pages,
+                         const std::string& work) {
+  std::string frames;
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    frames += probedFrame(pages[n].first, static_cast<int>(n), pages[n].second);
+  }
+  std::ofstream(work + "/probe.html", std::ios::binary)
+      << "<!DOCTYPE html>\n<html><body style=\"margin:0\">\n"
+      << frames << "</body></html>\n";
+  std::string dom;
+  const int status = chromium(work + "/probe-profile",
+                              {"--dump-dom", "--hide-scrollbars", "--force-device-scale-factor=1",
+                               "--window-size=1400,900", "file://" + work + "/probe.html"},
+                              dom);
+  std::vector<Probe> probes(pages.size());
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    Probe& p = probes[n];
+    const std::string mark = "<pre id=\"probe-" + std::to_string(n) + "\">";
+    const std::size_t from = dom.find(mark);
+    const std::size_t to = dom.find("</pre>", from);
+    if (status != 0 || from == std::string::npos || to == std::string::npos) {
+      p.said = "the browser ended with " + std::to_string(status) + ":\n" + dom;
+      continue;
+    }
+    p.said = dom.substr(from + mark.size(), to - from - mark.size());
+    std::sscanf(p.said.c_str(), "width=%d scroll=%d texts=%d wide=%d low=%d smallest=%lf", &p.width,
+                &p.scroll, &p.texts, &p.wide, &p.low, &p.smallest);
+  }
+  return probes;
+}
 }  // namespace
+
+// On phones and on a desk the page at its widest (every name, figure, news line and fight
+// as long as the game lets it be, a league's tables) shows every column with nothing past
+// the window's right edge and no sideways scrolling, and every text reads against its
+// background at 4.5:1 or better.
+TEST(BulletinsBrowserTest, ThePageFitsAPhoneAndEveryTextReads) {
+  ASSERT_TRUE(fs::exists(kChromium)) << "Debian's chromium is missing: scripts/setup installs it";
+  GameFolder game;
+  const std::string widest = game.path() + "/widest.html";
+  std::string said;
+  ASSERT_EQ(runBounded({BULLETIN_PAGE_BIN, widest}, 30, said), 0);
+  // And a page of the real command, with hostile names and the game's own colours.
+  game.write("data/characte.hlw",
+             "2\n"
+             "u1\n<b>|@N Meet</b>\n\n1\nu2\n12 12 12 12 12 12 900 7 15 1 1 0  3 0 12 3 0\n"
+             "u2\nTess\n\n0\n12 12 12 12 12 12 500 4 15 1 1 0  3 0 4 0 0\n");
+  game.write("text/bullet.hlw",
+             "\x03"
+             "2Gold news\n\x03"
+             "3Magenta news\n");
+  game.write("data/record.hlw", "1\nu1 conquered Tess\n");
+  ASSERT_EQ(runBounded({STORMHALLOW_SCORES_BIN, game.path()}, 30, said), 0);
+  const std::string real = game.path() + "/bulletins/scores.html";
+
+  // 360 pixels: a small phone, or one of 390 with a scroll bar that takes room.
+  const std::vector<std::pair<std::string, int>> pages = {
+      {widest, 360}, {widest, 390}, {widest, 1280}, {real, 390}};
+  const std::vector<Probe> probes = probe(pages, game.path());
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    const auto& [page, width] = pages[n];
+    const Probe& p = probes[n];
+    SCOPED_TRACE(page + " at " + std::to_string(width) + " pixels");
+    EXPECT_EQ(p.width, width) << p.said;
+    EXPECT_EQ(p.scroll, width) << p.said;
+    EXPECT_EQ(p.wide, 0) << p.said;
+    EXPECT_EQ(p.low, 0) << p.said;
+    EXPECT_GE(p.smallest, 12.0) << p.said;
+    EXPECT_GE(p.texts, page == widest ? 5000 : 20) << p.said;
+  }
+}
 
 // Names and news as a caller could type them, each trying to become markup or to run.
 TEST(BulletinsBrowserTest, ThePageShowsEveryHostileNameAsTextAndRunsNothing) {
@@ -261,15 +368,16 @@ TEST(BulletinsBrowserTest, ThePageShowsEveryHostileNameAsTextAndRunsNothing) {
   std::string dom;
   ASSERT_EQ(chromium(profile, {"--dump-dom", "file://" + page}, dom), 0) << dom;
   EXPECT_TRUE(contains(dom, "<title>Stormhallow: Hero Rankings</title>")) << dom;
-  EXPECT_EQ(count(dom, "<tr>"), 4u) << dom;
+  EXPECT_EQ(count(dom, "<tr"), 4u) << dom;
+  EXPECT_EQ(count(dom, "<tr class=\"slain\">"), 1u) << dom;
   EXPECT_EQ(count(dom, "<img"), 0u);
   EXPECT_EQ(count(dom, "<script"), 0u);
   EXPECT_EQ(count(dom, "<hr"), 0u);
   EXPECT_EQ(count(dom, "<b "), 0u);
   const char* shown[] = {
-      "<td class=\"f11\">\"&gt;&lt;img src=x onerror=alert(1)&gt;</td>",
-      "<td class=\"f11\">&lt;script&gt;alert(1)&lt;/script&gt;</td>",
-      "<td class=\"f11\">Tom &amp; \"Jerry's\" \u00F6\u2554\u2550\u2557</td>",
+      "<td class=\"f11 name\">\"&gt;&lt;img src=x onerror=alert(1)&gt;</td>",
+      "<td class=\"f11 name\">&lt;script&gt;alert(1)&lt;/script&gt;</td>",
+      "<td class=\"f11 name\">Tom &amp; \"Jerry's\" \u00F6\u2554\u2550\u2557</td>",
       "<td class=\"f9\">SLAIN</td>",
       "&lt;img src=x onerror=\"document.title='RAN'\"&gt;",
       "&lt;b onmouseover=alert(1)&gt;u1 conquered u3&lt;/b&gt;",

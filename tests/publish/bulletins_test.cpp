@@ -10,6 +10,7 @@
 #include "flow/rankings.h"
 #include "store/ranks.h"
 #include "kit/ending.h"
+#include "league/board.h"
 #include "publish/scores.h"
 #include "store/herofile.h"
 #include "store/state.h"
@@ -49,9 +50,9 @@ TEST_F(BulletinsTest, AVisitThatSavesWritesTheFourBulletins) {
     EXPECT_TRUE(exists("bulletins/scores." + std::string(format))) << format;
   }
   const std::vector<std::string> lines = plainLines();
-  ASSERT_GE(lines.size(), 7u);
-  EXPECT_EQ(lines[5], " 1.  Bert..........................Lev= 1  W= 0  L= 0  S=ALIVE");
-  EXPECT_EQ(lines[6], " 2.  Anna..........................Lev= 1  W= 0  L= 0  S=ALIVE");
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[4], " 1.  Bert..........................Lev= 1  W= 0  L= 0  S=ALIVE");
+  EXPECT_EQ(lines[5], " 2.  Anna..........................Lev= 1  W= 0  L= 0  S=ALIVE");
   EXPECT_TRUE(shows("asc", "The bridge at Karn is open again.\r\n"));
   EXPECT_TRUE(shows("json", "\"made_at\": \"2026-12-11T12:00:"));
   EXPECT_TRUE(shows("json", "\"game_day\": \"12/11/26\""));
@@ -79,9 +80,9 @@ TEST_F(BulletinsTest, TheOrderIsTheRankingsOrderWhenTheFileIsOutOfOrder) {
   PLAYERLIST();
   for (int n = 1; n <= 4; ++n) {
     const std::string shown = screen.row(3 + n);
-    EXPECT_EQ(lines[static_cast<std::size_t>(4 + n)], shown) << "rank " << n;
+    EXPECT_EQ(lines[static_cast<std::size_t>(3 + n)], shown) << "rank " << n;
   }
-  EXPECT_EQ(lines[5].substr(0, 10), " 1.  Anna.");
+  EXPECT_EQ(lines[4].substr(0, 10), " 1.  Anna.");
   EXPECT_NE(bulletin("html").find("Anna</td>"), std::string::npos);
   EXPECT_LT(bulletin("json").find("\"Anna\""), bulletin("json").find("\"Cleo\""));
 }
@@ -198,4 +199,110 @@ TEST_F(BulletinsTest, TheScoresCommand) {
             std::string::npos)
       << said;
   EXPECT_TRUE(shows("html", "Anna</td>")) << "the last good bulletins stay";
+}
+
+namespace {
+PLAYERTYPE rosterHero(const std::string& name, double experience) {
+  PLAYERTYPE h;
+  h.NAME = name;
+  h.PSEUDO = name;
+  h.EXPERIENCE = experience;
+  h.R = 5;
+  return h;
+}
+
+LEAGUECONFIG stormLeague() {
+  LEAGUECONFIG league;
+  league.LEAGUE = "Storm League";
+  league.BOARD = 2;
+  league.NAME = "Rusty Anchor";
+  return league;
+}
+
+// Board NUMBER of a league, its heroes told in no order, some of equal experience.
+LEAGUEBOARD otherBoard(int number, int heroes) {
+  LEAGUEBOARD board{"Board " + std::to_string(number), 0, {}};
+  board.STATE.BOARD = number;
+  for (int h = 0; h < heroes; ++h) {
+    const double experience = ((number * 7919 + h * 104729) % 5000) * 10.0;
+    board.STATE.HEROES.push_back(
+        {"B" + std::to_string(number) + " H" + std::to_string(h), experience, 5, h, 0, h % 5 == 0});
+  }
+  return board;
+}
+}  // namespace
+
+// Before another board has told the league of itself its rankings would only repeat the
+// board's own: the bulletins name the board and leave the league out.
+TEST_F(BulletinsTest, NoLeaguePartBeforeAnotherBoardHasTold) {
+  SCOREBOARD board;
+  board.HEROES = {rosterHero("Tess", 90)};
+  LEAGUEPART(board, stormLeague(), {});
+  EXPECT_TRUE(board.LEAGUERANKS.empty());
+  for (BulletinFormat format : kBulletinFormats) {
+    const std::string bulletin = RENDERBULLETIN(board, format, "2026-12-11T12:00:00+00:00");
+    EXPECT_EQ(bulletin.find("League"), std::string::npos) << BULLETINFILE(format);
+    EXPECT_EQ(bulletin.find("league"), std::string::npos) << BULLETINFILE(format);
+  }
+
+  installGame(rosterFile({{.name = "Anna"}}));
+  fs::create_directories(fs::path(folder) / "in");
+  fs::create_directories(fs::path(folder) / "out");
+  writeFile("league.ini",
+            "league = Storm League\nboard = 2\nname = Rusty Anchor\n"
+            "address = 1:1/2\ncoordinator = 1:1/1\ncoordinator key = " +
+                std::string(64, 'a') + "\noutbound = out\ninbound = in\n");
+  WRITEBULLETINS();
+  EXPECT_TRUE(shows("html", "<title>Stormhallow on Rusty Anchor: Hero Rankings</title>"));
+  EXPECT_TRUE(shows("json", "\"board\": \"Rusty Anchor\""));
+  EXPECT_FALSE(shows("json", "\"league\""));
+  EXPECT_FALSE(shows("asc", "League"));
+}
+
+// A league of a thousand boards of thirty heroes: its hundred best, as the whole league's
+// rankings begin, and each board's best hero; bulletins of some hundred kilobytes, not
+// seventeen megabytes.
+TEST_F(BulletinsTest, ALeaguesPartIsBounded) {
+  SCOREBOARD board;
+  for (int h = 0; h < 30; ++h) {
+    board.HEROES.push_back(rosterHero("Own " + std::to_string(h), 50000 - h * 1000));
+  }
+  std::vector<LEAGUEBOARD> others;
+  for (int n = 3; n <= 1002; ++n) {
+    others.push_back(otherBoard(n, 30));
+  }
+  others.push_back(otherBoard(1003, 0));
+  const LEAGUECONFIG league = stormLeague();
+  LEAGUEPART(board, league, others);
+
+  const std::vector<LEAGUERANK> whole = LEAGUERANKING(league, LEAGUEHEROES(board.HEROES), others);
+  ASSERT_EQ(board.LEAGUERANKS.size(), LEAGUEBEST);
+  for (std::size_t n = 0; n < LEAGUEBEST; ++n) {
+    EXPECT_EQ(board.LEAGUERANKS[n].HERO.PSEUDO, whole[n].HERO.PSEUDO) << n;
+    EXPECT_EQ(board.LEAGUERANKS[n].BOARD, whole[n].BOARD) << n;
+  }
+  EXPECT_EQ(board.LEAGUE, "Storm League");
+  EXPECT_EQ(board.LEAGUEHEROCOUNT, 30030u);
+  // One line for each board with heroes, its best as the whole rankings list it first.
+  ASSERT_EQ(board.LEAGUEBOARDS.size(), 1001u);
+  std::vector<std::string> seen;
+  for (std::size_t n = 0; n < board.LEAGUEBOARDS.size(); ++n) {
+    const LEAGUERANK& best = board.LEAGUEBOARDS[n];
+    const auto first = std::find_if(whole.begin(), whole.end(),
+                                    [&](const LEAGUERANK& r) { return r.BOARD == best.BOARD; });
+    EXPECT_EQ(best.HERO.PSEUDO, first->HERO.PSEUDO) << best.BOARD;
+    if (n > 0) {
+      EXPECT_GE(board.LEAGUEBOARDS[n - 1].HERO.EXPERIENCE, best.HERO.EXPERIENCE);
+    }
+    seen.push_back(best.BOARD);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+
+  const std::size_t most[] = {8 * 1024, 4 * 1024, 400 * 1024, 300 * 1024};
+  for (std::size_t f = 0; f < std::size(kBulletinFormats); ++f) {
+    const std::string bulletin =
+        RENDERBULLETIN(board, kBulletinFormats[f], "2026-12-11T12:00:00+00:00");
+    EXPECT_LT(bulletin.size(), most[f]) << BULLETINFILE(kBulletinFormats[f]);
+  }
 }

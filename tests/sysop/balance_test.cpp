@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/random.h"
 #include "sysop/balance_command.h"
 #include "sysop/balance_report.h"
 #include "tests/support/world.h"
@@ -58,10 +59,14 @@ TEST_F(BalanceTest, TheDemoGameIsPlayableAndItsFolderIsLeftAsItWas) {
   const Report report = balance({"--careers", "1"});
   ASSERT_EQ(report.status, 0) << report.err;
   EXPECT_EQ(files(), before);
+  // What was played, where and when, then the tables.
   EXPECT_EQ(
-      report.out.rfind("Days of play (3 visits a day) to reach a level, median of 1 heroes:\n\n"
-                       "| level | median day | reached by |\n|---|---|---|\n| 1 | 1 | 1 of 1 |\n",
-                       0),
+      report.out.rfind(
+          "Game folder " + folder + ", careers 1, seed " + std::to_string(SeededRandom::kSeed) +
+              ", made 11 December 2026, 12:00 (UTC+00:00).\n\n"
+              "Days of play (3 visits a day) to reach a level, median of 1 heroes:\n\n"
+              "| level | median day | reached by |\n|---|---|---|\n| 1 | 1 | 1 of 1 |\n",
+          0),
       0u)
       << report.out;
   EXPECT_NE(report.out.find("| 28 | "), std::string::npos) << report.out;
@@ -88,6 +93,8 @@ TEST_F(BalanceTest, AnUnwinnableAreaAndTheLevelsNobodyReachesAreWarnedOf) {
 TEST_F(BalanceTest, TheSameSeedGivesTheSameReport) {
   makeAreaOneUnwinnable();
   const Report first = balance({"--careers", "2", "--seed", "7"});
+  EXPECT_EQ(first.out.rfind("Game folder " + folder + ", careers 2, seed 7, made ", 0), 0u)
+      << first.out;
   EXPECT_EQ(balance({"--careers=2", "--seed=7"}).out, first.out);
   EXPECT_NE(balance({"--careers", "2", "--seed", "8"}).out, first.out);
 }
